@@ -1,0 +1,323 @@
+#include "EventList.h"
+
+#include "Clock.h"
+#include "MessageQueue.h"
+#include "NotifyQueue.h"
+#include "mp_v3.h"
+
+// ---- CEventList ----------------------------------------------------------------
+
+CEventList& CEventList::instance() {
+  static CEventList list;
+  return list;
+}
+
+CEventList::CEventList() {
+  m_messages = new CSNMPMessageQueue();
+  AddEntry(m_messages);
+  m_notifications = new CNotifyEventQueue();
+  AddEntry(m_notifications);
+  m_inputs = new CUDEventQueue();
+  AddEntry(m_inputs);
+  m_timeouts = new CUTEventQueue();
+  AddEntry(m_timeouts);
+}
+
+CEventList::~CEventList() {
+  SnmpSynchronize guard(m_lock);
+  for (CEvents* source : m_sources) delete source;
+  m_sources.clear();
+}
+
+CEvents* CEventList::AddEntry(CEvents* events) {
+  SnmpSynchronize guard(m_lock);
+  m_sources.push_front(events);
+  return events;
+}
+
+int CEventList::GetNextTimeout(msec& timeout) {
+  SnmpSynchronize guard(m_lock);
+  timeout.SetInfinite();
+  for (CEvents* source : m_sources) {
+    if (source->GetCount() <= 0) continue;
+    msec t;
+    if (source->GetNextTimeout(t) == 0 && timeout > t) timeout = t;
+  }
+  return 0;
+}
+
+void CEventList::GetFdSets(int& maxfds, fd_set& readfds, fd_set& writefds, fd_set& exceptfds) {
+  SnmpSynchronize guard(m_lock);
+  FD_ZERO(&readfds);
+  FD_ZERO(&writefds);
+  FD_ZERO(&exceptfds);
+  maxfds = 0;
+  for (CEvents* source : m_sources)
+    if (source->GetCount() > 0) source->GetFdSets(maxfds, readfds, writefds, exceptfds);
+}
+
+int CEventList::HandleEvents(int maxfds, const fd_set& readfds, const fd_set& writefds, const fd_set& exceptfds) {
+  int status = 0;
+  m_lock.lock();
+  for (CEvents* source : m_sources) {
+    if (source->GetCount() <= 0) continue;
+    // Without the list's lock, so that a callback may call into the library.
+    m_lock.unlock();
+    status = source->HandleEvents(maxfds, readfds, writefds, exceptfds);
+    m_lock.lock();
+  }
+  m_lock.unlock();
+  return status;
+}
+
+int CEventList::DoRetries(const msec& now) {
+  SnmpSynchronize guard(m_lock);
+  int status = 0;
+  for (CEvents* source : m_sources)
+    if (source->GetCount() > 0) status = source->DoRetries(now);
+  return status;
+}
+
+int CEventList::Done() {
+  SnmpSynchronize guard(m_lock);
+  if (m_done > 0) {
+    --m_done;
+    return 1;
+  }
+  for (CEvents* source : m_sources)
+    if (source->GetCount() > 0)
+      if (int done = source->Done()) return done;
+  return 0;
+}
+
+CSNMPMessageQueue& snmpMessageQueue() { return CEventList::instance().messages(); }
+CNotifyEventQueue& snmpNotifyQueue() { return CEventList::instance().notifications(); }
+
+// ---- entry points ----------------------------------------------------------------
+
+namespace {
+
+// Every pass of the event list is serialised on this lock; a static made once,
+// so that two threads making the first call cannot both create it.
+SnmpSynchronized& process_lock() {
+  static SnmpSynchronized lock;
+  return lock;
+}
+
+// Waits for a ready socket, at most until the earliest deadline and never
+// longer than `cap_ms`; 1 when a socket is ready.
+int wait_for_events(long cap_ms) {
+  CEventList& list = CEventList::instance();
+  int maxfds = 0;
+  fd_set readfds, writefds, exceptfds;
+  list.GetFdSets(maxfds, readfds, writefds, exceptfds);
+  msec deadline;
+  list.GetNextTimeout(deadline);
+  timeval limit;
+  deadline.GetDeltaFromNow(limit);
+  const long limit_ms = static_cast<long>(limit.tv_sec) * 1000 + limit.tv_usec / 1000;
+  if (limit_ms > cap_ms) {
+    limit.tv_sec = cap_ms / 1000;
+    limit.tv_usec = (cap_ms % 1000) * 1000;
+  }
+  if (maxfds == 0) {
+    Sleep(static_cast<DWORD>(limit.tv_sec * 1000 + limit.tv_usec / 1000));
+    return 0;
+  }
+  return select(maxfds, &readfds, &writefds, &exceptfds, &limit) > 0;
+}
+
+}  // namespace
+
+int SNMPProcessPendingEvents() {
+  msec now;
+  SnmpSynchronize guard(process_lock());
+  CEventList& list = CEventList::instance();
+  for (;;) {
+    int maxfds = 0;
+    fd_set readfds, writefds, exceptfds;
+    list.GetFdSets(maxfds, readfds, writefds, exceptfds);
+    if (maxfds == 0) break;
+    timeval zero = {0, 0};
+    const int ready = select(maxfds, &readfds, &writefds, &exceptfds, &zero);
+    now.refresh();
+    if (ready <= 0) break;
+    list.HandleEvents(maxfds, readfds, writefds, exceptfds);
+  }
+  return list.DoRetries(now);
+}
+
+int SNMPProcessEvents() {
+  int maxfds = 0;
+  fd_set readfds, writefds, exceptfds;
+  CEventList::instance().GetFdSets(maxfds, readfds, writefds, exceptfds);
+  if (maxfds == 0) return 0;
+  timeval wait = {0, 900};
+  if (select(maxfds, &readfds, &writefds, &exceptfds, &wait) > 0) return SNMPProcessPendingEvents();
+  return 0;
+}
+
+int SNMPBlockForResponse(unsigned long request_id, Pdu& pdu) {
+  CSNMPMessageQueue& queue = snmpMessageQueue();
+  SNMPProcessPendingEvents();
+  while (!queue.Done(request_id)) {
+    // Sleep in select until an answer or the next deadline instead of
+    // spinning: the passes and their order stay the same.
+    wait_for_events(10);
+    SNMPProcessPendingEvents();
+  }
+  {
+    SnmpSynchronize guard(queue.lock());
+    if (CSNMPMessage* entry = queue.GetEntry(request_id)) {
+      int status = 0;
+      entry->GetPdu(status, pdu);
+      queue.DeleteEntry(request_id);
+      return status;
+    }
+  }
+  mpDeleteCacheEntry(request_id);
+  return SNMP_CLASS_TIMEOUT;
+}
+
+int SNMPRunEventLoop() {
+  for (;;) {
+    if (int done = CEventList::instance().Done()) return done;
+    if (SNMPProcessEvents() == 0) wait_for_events(10);
+  }
+}
+
+void SNMPStopEventLoop() { CEventList::instance().SetDone(); }
+
+void SNMPGetEventFdSets(int& maxfds, fd_set& readfds, fd_set& writefds, fd_set& exceptfds) {
+  CEventList::instance().GetFdSets(maxfds, readfds, writefds, exceptfds);
+}
+
+int SNMPGetTimeoutTicks() {
+  msec deadline;
+  CEventList::instance().GetNextTimeout(deadline);
+  if (deadline.IsInfinite()) return -1;
+  timeval delta;
+  deadline.GetDeltaFromNow(delta);
+  return static_cast<int>((static_cast<long>(delta.tv_sec) * 1000 + delta.tv_usec / 1000) / 10);
+}
+
+// ---- user timeouts ------------------------------------------------------------------
+
+namespace {
+template <class List>
+int next_free_id(const List& entries, int& last_id) {
+  for (;;) {
+    if (++last_id <= 0) last_id = 1;
+    bool used = false;
+    for (const auto& e : entries) used = used || e.id == last_id;
+    if (!used) return last_id;
+  }
+}
+}  // namespace
+
+int CUTEventQueue::AddEntry(const msec& due, SNMPTimeoutCallback callback, void* data) {
+  SnmpSynchronize guard(m_lock);
+  const int id = next_free_id(m_entries, m_last_id);
+  m_entries.push_front(Entry{id, due, callback, data});
+  return id;
+}
+
+void CUTEventQueue::DeleteEntry(int id) {
+  SnmpSynchronize guard(m_lock);
+  for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+    if (it->id == id) {
+      m_entries.erase(it);
+      return;
+    }
+}
+
+int CUTEventQueue::GetCount() {
+  SnmpSynchronize guard(m_lock);
+  return static_cast<int>(m_entries.size());
+}
+
+int CUTEventQueue::GetNextTimeout(msec& timeout) {
+  SnmpSynchronize guard(m_lock);
+  if (m_entries.empty()) return 1;
+  auto first = m_entries.begin();
+  for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+    if (it->due < first->due) first = it;
+  timeout = first->due;
+  return 0;
+}
+
+int CUTEventQueue::HandleEvents(int, const fd_set&, const fd_set&, const fd_set&) { return DoRetries(msec()); }
+
+int CUTEventQueue::DoRetries(const msec& now) {
+  SnmpSynchronize guard(m_lock);
+  for (;;) {
+    msec due;
+    if (GetNextTimeout(due) != 0 || due > now) return 0;
+    auto it = m_entries.begin();
+    while (!(it->due == due)) ++it;
+    // Unlinked before the call: the callback may remove or add timeouts.
+    const Entry entry = *it;
+    m_entries.erase(it);
+    if (entry.callback) entry.callback(entry.data, entry.id);
+  }
+}
+
+int SNMPAddTimeout(long milliseconds, SNMPTimeoutCallback callback, void* data) {
+  msec due;
+  due += milliseconds;
+  return CEventList::instance().timeouts().AddEntry(due, callback, data);
+}
+
+void SNMPRemoveTimeout(int id) { CEventList::instance().timeouts().DeleteEntry(id); }
+
+// ---- user input ---------------------------------------------------------------------
+
+int CUDEventQueue::AddEntry(int socket, int flags, SNMPInputCallback callback, void* data) {
+  SnmpSynchronize guard(m_lock);
+  const int id = next_free_id(m_entries, m_last_id);
+  m_entries.push_front(Entry{id, socket, flags, callback, data});
+  return id;
+}
+
+void CUDEventQueue::DeleteEntry(int id) {
+  SnmpSynchronize guard(m_lock);
+  for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+    if (it->id == id) {
+      m_entries.erase(it);
+      return;
+    }
+}
+
+int CUDEventQueue::GetCount() {
+  SnmpSynchronize guard(m_lock);
+  return static_cast<int>(m_entries.size());
+}
+
+void CUDEventQueue::GetFdSets(int& maxfds, fd_set& readfds, fd_set& writefds, fd_set& exceptfds) {
+  SnmpSynchronize guard(m_lock);
+  for (const Entry& e : m_entries) {
+    if (e.flags & SNMP_INPUT_READ) FD_SET(e.socket, &readfds);
+    if (e.flags & SNMP_INPUT_WRITE) FD_SET(e.socket, &writefds);
+    if (e.flags & SNMP_INPUT_EXCEPT) FD_SET(e.socket, &exceptfds);
+    if (maxfds < e.socket + 1) maxfds = e.socket + 1;
+  }
+}
+
+int CUDEventQueue::HandleEvents(int maxfds, const fd_set& readfds, const fd_set& writefds,
+                                const fd_set& exceptfds) {
+  SnmpSynchronize guard(m_lock);
+  for (int fd = 0; fd < maxfds; ++fd) {
+    if (!FD_ISSET(fd, &readfds) && !FD_ISSET(fd, &writefds) && !FD_ISSET(fd, &exceptfds)) continue;
+    // A copy: a callback may add or remove inputs.
+    const std::list<Entry> entries = m_entries;
+    for (const Entry& e : entries)
+      if (e.socket == fd && e.callback) e.callback(e.data, fd, e.id);
+  }
+  return 0;
+}
+
+int SNMPAddInput(int socket, int flags, SNMPInputCallback callback, void* data) {
+  return CEventList::instance().inputs().AddEntry(socket, flags, callback, data);
+}
+
+void SNMPRemoveInput(int id) { CEventList::instance().inputs().DeleteEntry(id); }
