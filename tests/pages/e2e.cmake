@@ -5,6 +5,9 @@
 if(TARGET pages)
   trellian_netns_test(e2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e_netns_test.cpp
     LIBS pages test_wizard_pages app res skin controls platform_testkit test_support DEPENDS apsim screenshot TIMEOUT 600)
+  # Every way out of a flow after its first run, on later showings too.
+  trellian_netns_test(leave_flow SOURCES ${CMAKE_CURRENT_LIST_DIR}/leave_flow_netns_test.cpp
+    LIBS pages test_wizard_pages app res skin controls platform_testkit test_support DEPENDS apsim TIMEOUT 600)
   add_test(NAME e2e_x11 COMMAND ${CMAKE_SOURCE_DIR}/tools/netns-run $<TARGET_FILE:e2e_tests>)
   set_tests_properties(e2e_x11 PROPERTIES TIMEOUT 600 LABELS x11 ENVIRONMENT
     "TRELLIAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TRELLIAN_BINARY_DIR=${CMAKE_BINARY_DIR};TRELLIAN_E2E_XVFB=1;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")

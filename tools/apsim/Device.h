@@ -19,6 +19,7 @@ struct Faults {
   bool duplicate = false, garbage = false;
   bool no_answer_reboot = false;  // takes a reboot command and reboots without answering
   bool no_answer_setip = false;   // takes a new address at once, reboots, answers nothing
+  bool keep_snmp_on = false;      // refuses a Set that switches SNMP off
   int drop_answers = 0;           // answers to Get and Set still to lose
   std::string lose_set_name;      // Sets that write it are lost on the way in ...
   int lose_set_requests = 0;      // ... this many more times

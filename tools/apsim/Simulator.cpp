@@ -276,6 +276,13 @@ bool Simulator::Authenticated(const Device& d, const Request& r, const uint8_t* 
 }
 
 uint8_t Simulator::ApplySet(Device& d, const Request& r) {
+  if (d.faults.keep_snmp_on && std::any_of(r.items.begin(), r.items.end(), [](const Item& item) {
+        const Variable* v = FindVariable(item.id, item.selector);
+        return v && std::string(v->key) == "snmp_status" && DecodeValue(v->type, item.value) == "0";
+      })) {
+    Log("set at %s: keeps SNMP on", d.Get("mac").c_str());
+    return kNotDone;
+  }
   bool reboot = false;
   for (const Item& item : r.items) {
     const Variable* v = FindVariable(item.id, item.selector);

@@ -1,0 +1,364 @@
+// Every way out of a flow after its first run, on later showings of the
+// flow as on its first: the main dialog runs in this process, driven through
+// its own buttons and the frames', against seven factory-fresh simulated
+// access points in a private network. After each step the simulator's state
+// file must show SNMP off on every member the run switched it on for, and
+// the pass that switched it off must have been on screen while it wrote its
+// lines:
+//
+//   create "North" to Finish; create "South" with the other three, first
+//   run, wireless page, Cancel; modify "North" to Finish; modify it again,
+//   first run, wireless page, Cancel; modify it after a first run left by
+//   the Status button, by Exit and by the close box; create "West" with the
+//   seventh device, which refuses to switch SNMP off: the box and the last
+//   line name it.
+//
+// The steps build on each other: one test, in named steps, with a lab of
+// its own.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ApsimHarness.h"
+#include "CApplyPage.h"
+#include "CMainDlg.h"
+#include "CMemberPage.h"
+#include "CModifyMembersPage.h"
+#include "CWirelessPage.h"
+#include "CWizardApp.h"
+#include "CWizardFrame.h"
+#include "Dialog.h"
+#include "FormatLangText.h"
+#include "GroupNamePage.h"
+#include "InProcessFlows.h"
+#include "MainDialogUnderTest.h"
+#include "ScanPages.h"
+#include "SnmpSession.h"
+#include "TempDir.h"
+#include "TestKit.h"
+#include "WindowText.h"
+#include "WizardFlows.h"
+
+CWizardApp theApp;
+
+namespace {
+
+using namespace inproc;
+
+const int kClockScale = 20;
+const char kPassword[] = "sesame";
+
+const char* const kNorth[] = {"000D88F00001", "000D88F00002", "000D88F00003"};
+const char* const kSouth[] = {"000D88F00004", "000D88F00005", "000D88F00006"};
+const char kStubborn[] = "000D88F00007";  // keeps SNMP on when told to switch it off
+
+const char kScenario[] = R"(
+[device]
+mac = 000D88F00001
+ip = 10.250.0.41
+[device]
+mac = 000D88F00002
+ip = 10.250.0.42
+[device]
+mac = 000D88F00003
+ip = 10.250.0.43
+[device]
+mac = 000D88F00004
+ip = 10.250.0.44
+[device]
+mac = 000D88F00005
+ip = 10.250.0.45
+[device]
+mac = 000D88F00006
+ip = 10.250.0.46
+[device]
+mac = 000D88F00007
+ip = 10.250.0.47
+faults = keep_snmp_on
+)";
+
+// What the screen showed every 50 ms of platform time while it lived, also
+// inside the waits of a run: whether the first apply page was the shown
+// page of its shown frame, and the last line of its log then.
+class ScreenWatch {
+ public:
+  struct Sight {
+    bool shown;
+    std::string last;
+  };
+  ScreenWatch(CWizardFrame* frame, int applyIndex) : frame_(frame), index_(applyIndex) {
+    watching_ = this;
+    timer_ = ::SetTimer(nullptr, 0, 50, Tick);
+  }
+  ~ScreenWatch() {
+    ::KillTimer(nullptr, timer_);
+    watching_ = nullptr;
+  }
+  // A line holding `text` was the log's last while the page showed.
+  bool SawShown(const std::string& text) const {
+    for (const Sight& sight : seen)
+      if (sight.shown && sight.last.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string Seen() const {
+    std::string all;
+    for (const Sight& sight : seen) all += (sight.shown ? "shown: " : "hidden: ") + sight.last + "\n";
+    return all;
+  }
+  std::vector<Sight> seen;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (watching_) watching_->Look();
+  }
+  void Look() {
+    auto* apply = dynamic_cast<CApplyPage*>(frame_->Page(index_));
+    if (!apply || !apply->GetSafeHwnd()) return;
+    CString last;
+    if (apply->m_log.GetCount() > 0) apply->m_log.GetLineText(apply->m_log.GetCount() - 1, last);
+    const bool shown = frame_->IsWindowVisible() && frame_->CurrentIndex() == index_ && apply->IsWindowVisible() &&
+                       apply->m_log.IsWindowVisible();
+    if (seen.empty() || seen.back().shown != shown || seen.back().last != std::string(last))
+      seen.push_back({shown, std::string(last)});
+  }
+  static ScreenWatch* watching_;
+  CWizardFrame* frame_;
+  int index_;
+  UINT_PTR timer_ = 0;
+};
+ScreenWatch* ScreenWatch::watching_ = nullptr;
+
+class Leaving : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testkit::SetClockScale(kClockScale);
+    dir_ = new TempDir;
+    sim_ = new ApsimHarness(*dir_, kScenario, {"--time-scale", std::to_string(kClockScale)});
+    if (!sim_->Ready()) return;
+    UseTheBuiltProgramFolder(theApp);
+    if (!SnmpSessionInit(dir_->path().c_str(), "")) return;
+    operator_ = new Operator;
+    operator_->groupPassword = kPassword;
+    operator_->devicePassword = kPassword;
+    ready_ = dialog_.Open();
+  }
+  static void TearDownTestSuite() {
+    dialog_.Close();
+    delete operator_;
+    operator_ = nullptr;
+    SnmpSessionExit();
+    testkit::ResetWindows();
+    testkit::SetProgramPath("");
+    delete sim_;
+    sim_ = nullptr;
+    delete dir_;
+    dir_ = nullptr;
+    testkit::SetClockScale(1);
+  }
+  void SetUp() override {
+    ASSERT_STREQ(std::getenv("TRELLIAN_NETNS"), "inside") << "run through tools/netns-run";
+    ASSERT_TRUE(ready_) << (sim_ ? sim_->Errors() : std::string());
+  }
+
+  static CWizardFrame* Frame(int flow) { return dialog_->Frame(flow); }
+  static std::string SnmpOf(const char* mac) { return sim_->State(mac)["snmp_status"]; }
+  static void ExpectSnmp(const std::vector<const char*>& macs, const char* status) {
+    for (const char* mac : macs) EXPECT_EQ(SnmpOf(mac), status) << mac << "\n" << sim_->Log();
+  }
+  static std::vector<const char*> Three(const char* const (&macs)[3]) { return {macs[0], macs[1], macs[2]}; }
+
+  // The create flow from its first page through the first run; the first
+  // device is the Master, the devices keep their addresses.
+  static void CreateFirstRun(const char* name, const std::vector<const char*>& macs) {
+    ClickOn(dialog_->m_btnCreate);
+    CWizardFrame* frame = Frame(CMainDlg::kCreateFlow);
+    ASSERT_TRUE(frame->IsWindowVisible());
+    ASSERT_EQ(frame->CurrentIndex(), kCreateGroupName);
+    auto* group = dynamic_cast<CGroupNamePage*>(frame->Page(kCreateGroupName));
+    ASSERT_NE(group, nullptr);
+    TypeInto(group->m_edtName, name);
+    TypeInto(group->m_edtPassword, kPassword);
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kCreateScan) << ::testing::PrintToString(operator_->boxes);
+    ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(frame->Page(kCreateScan)))) << sim_->Log();
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kCreateMembers) << ::testing::PrintToString(operator_->boxes);
+    auto* members = dynamic_cast<CMemberPage*>(frame->Page(kCreateMembers));
+    ASSERT_NE(members, nullptr);
+    for (const char* mac : macs) ASSERT_NO_FATAL_FAILURE(DragIn(members, mac));
+    ASSERT_NO_FATAL_FAILURE(ChooseRole(members, macs[0], "Master"));
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kCreateFirstApply) << ::testing::PrintToString(operator_->boxes);
+    ASSERT_TRUE(ApplyEnds(frame, kCreateFirstApply)) << ApplyLog(frame, kCreateFirstApply) << sim_->Log();
+    ExpectSnmp(macs, "1");
+  }
+  // The modify flow of `group` from its scan through the first run, nothing
+  // changed.
+  static void ModifyFirstRun(const char* group) {
+    ClickOn(dialog_->m_btnModify);
+    CWizardFrame* frame = Frame(CMainDlg::kModifyFlow);
+    ASSERT_TRUE(frame->IsWindowVisible());
+    ASSERT_EQ(frame->CurrentIndex(), kModifyScan);
+    ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(frame->Page(kModifyScan)))) << sim_->Log();
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kModifyMembers) << ::testing::PrintToString(operator_->boxes);
+    auto* members = dynamic_cast<CModifyMembersPage*>(frame->Page(kModifyMembers));
+    ASSERT_NE(members, nullptr);
+    OpenGroup(members, group);
+    ASSERT_EQ(members->m_listMembers.GetItemCount(), 3) << ::testing::PrintToString(operator_->boxes);
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kModifyFirstApply) << ::testing::PrintToString(operator_->boxes);
+    ASSERT_TRUE(ApplyEnds(frame, kModifyFirstApply)) << ApplyLog(frame, kModifyFirstApply) << sim_->Log();
+    ExpectSnmp(Three(kNorth), "1");
+  }
+  // Next from the first run to the wireless page, which has read the Master.
+  static void OnToWireless(CWizardFrame* frame, int firstApply, int wirelessIndex) {
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), wirelessIndex) << ApplyLog(frame, firstApply);
+    auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(wirelessIndex));
+    ASSERT_NE(wireless, nullptr);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return !WindowText(wireless->m_edSsid).empty(); }, 20000)) << sim_->Log();
+  }
+  // From the wireless page through the second run to Finish.
+  static void OnToFinish(CWizardFrame* frame, int wirelessIndex, int secondApply, int done) {
+    auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(wirelessIndex));
+    ASSERT_NE(wireless, nullptr);
+    TypeInto(wireless->m_edSsid, "NorthNet");
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), secondApply) << ::testing::PrintToString(operator_->boxes);
+    ASSERT_TRUE(ApplyEnds(frame, secondApply)) << ApplyLog(frame, secondApply) << sim_->Log();
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), done);
+    ClickOn(frame->m_btnFinish);
+    EXPECT_FALSE(frame->IsWindowVisible());
+  }
+
+  // A way out after the first run: `leave` is done while the screen is
+  // watched; the pass must have shown its lines on the first apply page as
+  // it wrote them, and its last line for a while before the flow went.
+  template <class Leave>
+  static void LeaveAfterTheFirstRun(CWizardFrame* frame, int firstApply, const std::vector<const char*>& macs,
+                                    Leave leave) {
+    ScreenWatch watch(frame, firstApply);
+    const size_t boxes = operator_->boxes.size();
+    leave();
+    for (const char* mac : macs)
+      EXPECT_TRUE(watch.SawShown(std::string(mac) + "): switching SNMP off... ")) << mac << "\n" << watch.Seen();
+    EXPECT_TRUE(watch.SawShown(std::string(theApp.Text("IDS_STR_SNMP_OFF_DONE")))) << watch.Seen();
+    EXPECT_FALSE(watch.seen.empty() || watch.seen.back().shown) << "the flow is left once the pass is over";
+    EXPECT_EQ(operator_->boxes.size(), boxes) << ::testing::PrintToString(operator_->boxes);
+    for (const char* mac : macs)
+      EXPECT_EQ(CountLines(ApplyLog(frame, firstApply), std::string(mac) + "): switching SNMP off... OK!"), 1u)
+          << ApplyLog(frame, firstApply);
+    ExpectSnmp(macs, "0");
+  }
+  static size_t CountLines(const std::string& log, const std::string& text) {
+    size_t n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  }
+  // The dialog ended by Exit or a close; a new one stands in for the next step.
+  static void ExpectEndedAndOpenAgain() {
+    EXPECT_TRUE(PlatformDialogEnded(dialog_->GetSafeHwnd(), nullptr));
+    ASSERT_TRUE(dialog_.Open());
+  }
+
+  static TempDir* dir_;
+  static ApsimHarness* sim_;
+  static Operator* operator_;
+  static MainDialogUnderTest dialog_;
+  static bool ready_;
+};
+
+TempDir* Leaving::dir_ = nullptr;
+ApsimHarness* Leaving::sim_ = nullptr;
+Operator* Leaving::operator_ = nullptr;
+MainDialogUnderTest Leaving::dialog_;
+bool Leaving::ready_ = false;
+
+TEST_F(Leaving, EveryWayOutAfterAFirstRunSwitchesSnmpOffInSight) {
+  CWizardFrame* create = Frame(CMainDlg::kCreateFlow);
+  {
+    SCOPED_TRACE("step: create North to Finish");
+    ASSERT_NO_FATAL_FAILURE(CreateFirstRun("North", Three(kNorth)));
+    ASSERT_NO_FATAL_FAILURE(OnToWireless(create, kCreateFirstApply, kCreateWireless));
+    ASSERT_NO_FATAL_FAILURE(OnToFinish(create, kCreateWireless, kCreateSecondApply, kCreateDone));
+    ExpectSnmp(Three(kNorth), "0");
+  }
+  {
+    SCOPED_TRACE("step: create South, a later showing, Cancel on the wireless page");
+    ASSERT_NO_FATAL_FAILURE(CreateFirstRun("South", Three(kSouth)));
+    ASSERT_NO_FATAL_FAILURE(OnToWireless(create, kCreateFirstApply, kCreateWireless));
+    LeaveAfterTheFirstRun(create, kCreateFirstApply, Three(kSouth), [&] { ClickOn(create->m_btnCancel); });
+    EXPECT_FALSE(create->IsWindowVisible());
+  }
+  CWizardFrame* modify = Frame(CMainDlg::kModifyFlow);
+  {
+    SCOPED_TRACE("step: modify North to Finish");
+    ASSERT_NO_FATAL_FAILURE(ModifyFirstRun("North"));
+    ASSERT_NO_FATAL_FAILURE(OnToWireless(modify, kModifyFirstApply, kModifyWireless));
+    ASSERT_NO_FATAL_FAILURE(OnToFinish(modify, kModifyWireless, kModifySecondApply, kModifyDone));
+    ExpectSnmp(Three(kNorth), "0");
+  }
+  {
+    SCOPED_TRACE("step: modify North again, Cancel on the wireless page");
+    ASSERT_NO_FATAL_FAILURE(ModifyFirstRun("North"));
+    ASSERT_NO_FATAL_FAILURE(OnToWireless(modify, kModifyFirstApply, kModifyWireless));
+    LeaveAfterTheFirstRun(modify, kModifyFirstApply, Three(kNorth), [&] { ClickOn(modify->m_btnCancel); });
+    EXPECT_FALSE(modify->IsWindowVisible());
+  }
+  {
+    SCOPED_TRACE("step: after a first run, the Status button");
+    ASSERT_NO_FATAL_FAILURE(ModifyFirstRun("North"));
+    LeaveAfterTheFirstRun(modify, kModifyFirstApply, Three(kNorth), [&] { ClickOn(dialog_->m_btnStatus); });
+    EXPECT_FALSE(modify->IsWindowVisible());
+    EXPECT_TRUE(Frame(CMainDlg::kStatusFlow)->IsWindowVisible());
+    ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(Frame(CMainDlg::kStatusFlow)->Page(kStatusScan))));
+  }
+  {
+    SCOPED_TRACE("step: after a first run, Exit");
+    ASSERT_NO_FATAL_FAILURE(ModifyFirstRun("North"));
+    LeaveAfterTheFirstRun(modify, kModifyFirstApply, Three(kNorth), [&] { ClickOn(dialog_->m_btnExit); });
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedAndOpenAgain());
+    modify = Frame(CMainDlg::kModifyFlow);
+    create = Frame(CMainDlg::kCreateFlow);
+  }
+  {
+    SCOPED_TRACE("step: after a first run, the close box");
+    ASSERT_NO_FATAL_FAILURE(ModifyFirstRun("North"));
+    LeaveAfterTheFirstRun(modify, kModifyFirstApply, Three(kNorth),
+                          [&] { dialog_->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedAndOpenAgain());
+    create = Frame(CMainDlg::kCreateFlow);
+  }
+  {
+    SCOPED_TRACE("step: create West, whose device keeps SNMP on: the box and the last line name it");
+    ASSERT_NO_FATAL_FAILURE(CreateFirstRun("West", {kStubborn}));
+    ASSERT_NO_FATAL_FAILURE(OnToWireless(create, kCreateFirstApply, kCreateWireless));
+    ScreenWatch watch(create, kCreateFirstApply);
+    bool busyAtTheBox = true;
+    operator_->onBox = [&] { busyAtTheBox = create->IsBusy() != FALSE; };
+    operator_->boxes.clear();
+    ClickOn(create->m_btnCancel);
+    operator_->onBox = nullptr;
+    const std::string still =
+        std::string(FormatLangText(theApp.Text("IDS_STR_SNMP_STILL_ON"), {1, kStubborn}));
+    EXPECT_TRUE(watch.SawShown(still)) << watch.Seen();
+    EXPECT_EQ(CountLines(ApplyLog(create, kCreateFirstApply), std::string(kStubborn) + "): switching SNMP off... Failed!"),
+              1u)
+        << ApplyLog(create, kCreateFirstApply);
+    const std::string named = std::string(FormatLangText(
+        theApp.Text("IDS_MSG_SNMP_STILL_ON"),
+        {FormatLangText(theApp.Text("IDS_MSG_SNMP_STILL_ON_DEVICE"), {"10.250.0.47", "00:0D:88:F0:00:07"})}));
+    EXPECT_EQ(operator_->boxes, std::vector<std::string>{named});
+    EXPECT_FALSE(busyAtTheBox) << "the box waits for the operator outside the pass's wait";
+    EXPECT_FALSE(create->IsWindowVisible()) << "the flow closes once the box is answered";
+    EXPECT_EQ(SnmpOf(kStubborn), "1");
+  }
+}
+
+}  // namespace
