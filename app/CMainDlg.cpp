@@ -217,8 +217,12 @@ BOOL CMainDlg::IsBusy() const {
 BOOL CMainDlg::LeaveShownFlow() {
   HWND self = m_hWnd;
   CWizardFrame* frame = m_frames[m_nCurrentFlow];
-  if (frame && frame->IsWindowVisible() && !frame->LeaveFlow()) return FALSE;
-  return ::IsWindow(self);
+  if (!frame || !frame->IsWindowVisible()) return TRUE;
+  if (!frame->LeaveFlow() || !::IsWindow(self)) return FALSE;
+  // The flow is gone from the screen before whatever comes next: another
+  // flow, or the end of the program.
+  frame->Close();
+  return TRUE;
 }
 
 void CMainDlg::SetBusyLook(BOOL busy) {

@@ -83,12 +83,12 @@ faults = keep_snmp_on
 
 // What the screen showed every 50 ms of platform time while it lived, also
 // inside the waits of a run: whether the first apply page was the shown
-// page of its shown frame, and the last line of its log then.
+// page of its shown frame, and its log then.
 class ScreenWatch {
  public:
   struct Sight {
     bool shown;
-    std::string last;
+    std::string log;
   };
   ScreenWatch(CWizardFrame* frame, int applyIndex) : frame_(frame), index_(applyIndex) {
     watching_ = this;
@@ -98,32 +98,31 @@ class ScreenWatch {
     ::KillTimer(nullptr, timer_);
     watching_ = nullptr;
   }
-  // A line holding `text` was the log's last while the page showed.
+  // A line holding `text` was in the log while the page showed.
   bool SawShown(const std::string& text) const {
     for (const Sight& sight : seen)
-      if (sight.shown && sight.last.find(text) != std::string::npos) return true;
+      if (sight.shown && sight.log.find(text) != std::string::npos) return true;
     return false;
   }
   std::string Seen() const {
     std::string all;
-    for (const Sight& sight : seen) all += (sight.shown ? "shown: " : "hidden: ") + sight.last + "\n";
+    for (const Sight& sight : seen) all += (sight.shown ? "shown:\n" : "hidden:\n") + sight.log;
     return all;
   }
   std::vector<Sight> seen;
 
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (watching_) watching_->Look();
-  }
   void Look() {
     auto* apply = dynamic_cast<CApplyPage*>(frame_->Page(index_));
     if (!apply || !apply->GetSafeHwnd()) return;
-    CString last;
-    if (apply->m_log.GetCount() > 0) apply->m_log.GetLineText(apply->m_log.GetCount() - 1, last);
     const bool shown = frame_->IsWindowVisible() && frame_->CurrentIndex() == index_ && apply->IsWindowVisible() &&
                        apply->m_log.IsWindowVisible();
-    if (seen.empty() || seen.back().shown != shown || seen.back().last != std::string(last))
-      seen.push_back({shown, std::string(last)});
+    std::string log = ApplyLog(frame_, index_);
+    if (seen.empty() || seen.back().shown != shown || seen.back().log != log) seen.push_back({shown, std::move(log)});
+  }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (watching_) watching_->Look();
   }
   static ScreenWatch* watching_;
   CWizardFrame* frame_;
@@ -252,9 +251,15 @@ class Leaving : public ::testing::Test {
     EXPECT_FALSE(watch.seen.empty() || watch.seen.back().shown) << "the flow is left once the pass is over";
     EXPECT_EQ(operator_->boxes.size(), boxes) << ::testing::PrintToString(operator_->boxes);
     for (const char* mac : macs)
-      EXPECT_EQ(CountLines(ApplyLog(frame, firstApply), std::string(mac) + "): switching SNMP off... OK!"), 1u)
-          << ApplyLog(frame, firstApply);
+      EXPECT_EQ(CountLines(LastShownLog(watch), std::string(mac) + "): switching SNMP off... OK!"), 1u) << watch.Seen();
+    EXPECT_EQ(ApplyLog(frame, firstApply), "") << "a later showing starts with an empty log";
     ExpectSnmp(macs, "0");
+  }
+  // The log as the page last showed it before the flow went.
+  static std::string LastShownLog(const ScreenWatch& watch) {
+    for (auto sight = watch.seen.rbegin(); sight != watch.seen.rend(); ++sight)
+      if (sight->shown) return sight->log;
+    return std::string();
   }
   static size_t CountLines(const std::string& log, const std::string& text) {
     size_t n = 0;
@@ -331,7 +336,10 @@ TEST_F(Leaving, EveryWayOutAfterAFirstRunSwitchesSnmpOffInSight) {
     SCOPED_TRACE("step: after a first run, the close box");
     ASSERT_NO_FATAL_FAILURE(ModifyFirstRun("North"));
     LeaveAfterTheFirstRun(modify, kModifyFirstApply, Three(kNorth),
-                          [&] { dialog_->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
+                          [&] {
+                            dialog_->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+                            testkit::PumpPending();  // the close comes back as Cancel, posted
+                          });
     ASSERT_NO_FATAL_FAILURE(ExpectEndedAndOpenAgain());
     create = Frame(CMainDlg::kCreateFlow);
   }
@@ -341,16 +349,19 @@ TEST_F(Leaving, EveryWayOutAfterAFirstRunSwitchesSnmpOffInSight) {
     ASSERT_NO_FATAL_FAILURE(OnToWireless(create, kCreateFirstApply, kCreateWireless));
     ScreenWatch watch(create, kCreateFirstApply);
     bool busyAtTheBox = true;
-    operator_->onBox = [&] { busyAtTheBox = create->IsBusy() != FALSE; };
+    std::string logAtTheBox;
+    operator_->onBox = [&] {
+      busyAtTheBox = create->IsBusy() != FALSE;
+      watch.Look();
+      logAtTheBox = ApplyLog(create, kCreateFirstApply);
+    };
     operator_->boxes.clear();
     ClickOn(create->m_btnCancel);
     operator_->onBox = nullptr;
     const std::string still =
         std::string(FormatLangText(theApp.Text("IDS_STR_SNMP_STILL_ON"), {1, kStubborn}));
     EXPECT_TRUE(watch.SawShown(still)) << watch.Seen();
-    EXPECT_EQ(CountLines(ApplyLog(create, kCreateFirstApply), std::string(kStubborn) + "): switching SNMP off... Failed!"),
-              1u)
-        << ApplyLog(create, kCreateFirstApply);
+    EXPECT_EQ(CountLines(logAtTheBox, std::string(kStubborn) + "): switching SNMP off... Failed!"), 1u) << logAtTheBox;
     const std::string named = std::string(FormatLangText(
         theApp.Text("IDS_MSG_SNMP_STILL_ON"),
         {FormatLangText(theApp.Text("IDS_MSG_SNMP_STILL_ON_DEVICE"), {"10.250.0.47", "00:0D:88:F0:00:07"})}));
