@@ -34,11 +34,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -356,18 +358,21 @@ class Lab {
     }
     return "";
   }
-  int SimRequests() const {
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(tmp_, ignored)) {
-      if (entry.path().filename().string().rfind("aplab-", 0) != 0) continue;
-      std::ifstream in(entry.path() / "apsim.log");
-      int n = 0;
-      for (std::string line; std::getline(in, line);)
-        for (const char* request : {"discover ", "get seq ", "status ", "set ", "ignore ", "silent ", "snmp "})
-          if (line.rfind(request, 0) == 0) ++n;
-      return n;
+  // The variables the program has set on the devices so far, each as "MAC
+  // name", from the simulator's lines of a QUAV or an SNMP Set that took.
+  // A resend sets what was set already; a step of the run that follows
+  // another sets something new.
+  std::set<std::string> SetVariables() const {
+    std::set<std::string> set;
+    std::istringstream lines(SimLog());
+    for (std::string line; std::getline(lines, line);) {
+      for (const char* prefix : {"set ", "snmp set "}) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        const size_t from = std::strlen(prefix), is = line.find(" = ", from);
+        if (is != std::string::npos) set.insert(line.substr(from, is - from));
+      }
     }
-    return 0;
+    return set;
   }
 
  private:
@@ -581,12 +586,12 @@ class XFlows : public ::testing::Test {
   }
   // While busy, a close or a window that would wait for an answer is
   // refused: `attempt` rings the bell (the X server tells the test), no
-  // window opens, and the program goes on. What was heard when the bell
-  // rang goes into `pending`, for the run's timing (RunGoesOnInTime).
+  // window opens, and the program goes on. What the run had set when the
+  // bell rang goes into `pending`, for the run's timing (RunGoesOnInTime).
   struct Refusal {
     std::string what;
     std::chrono::steady_clock::time_point rang;
-    int heard;
+    std::set<std::string> set;
     int gap = -1;
   };
   static void Refused(const std::string& what, const std::function<void()>& attempt, std::vector<Refusal>* pending) {
@@ -595,25 +600,27 @@ class XFlows : public ::testing::Test {
     const int bells = x_->Bells();
     attempt();
     ASSERT_TRUE(Until([&] { return x_->Bells() > bells; }, 3000)) << "no bell for " << what;
-    pending->push_back(Refusal{what, std::chrono::steady_clock::now(), lab_->SimRequests()});
+    pending->push_back(Refusal{what, std::chrono::steady_clock::now(), lab_->SetVariables()});
     EXPECT_FALSE(x_->WindowTitled(kMessageBoxTitle)) << what << " opened a message box";
     EXPECT_FALSE(x_->WindowTitled(kAboutTitle)) << what << " opened the About box";
     ASSERT_TRUE(Alive()) << what << " ended the program:\n" << lab_->Log();
   }
   // The program dispatches a refused attempt inside the run's pumped wait,
-  // where a modal loop would hold the run: after each refusal the simulator
-  // must hear the run's next request (or the run must end, after its last
-  // one) no later than the run's own longest stretch without a request
-  // (`quietMs`, real time) plus 2 s.
+  // where a modal loop would hold the run's chain of steps while resends
+  // and answers still came and went: after each refusal the run must take
+  // its next step, a Set of something it had not set before (or end, after
+  // its last one), no later than the run's own longest stretch without a
+  // request (`quietMs`, real time) plus 2 s.
   static void RunGoesOnInTime(std::vector<Refusal>& refusals, int quietMs) {
     const int bound = quietMs + 2000;
     Until(
         [&] {
-          const int heard = lab_->SimRequests();
+          const std::set<std::string> set = lab_->SetVariables();
           const bool ended = !Busy();
           bool all = true;
           for (Refusal& r : refusals) {
-            if (r.gap < 0 && (heard > r.heard || ended)) r.gap = MsSince(r.rang);
+            const bool onward = std::any_of(set.begin(), set.end(), [&](const std::string& v) { return !r.set.count(v); });
+            if (r.gap < 0 && (onward || ended)) r.gap = MsSince(r.rang);
             all = all && r.gap >= 0;
           }
           return all;
@@ -622,7 +629,7 @@ class XFlows : public ::testing::Test {
     for (const Refusal& r : refusals) {
       gaps_.push_back(r.what + ": " + (r.gap < 0 ? std::string("none") : std::to_string(r.gap) + " ms"));
       EXPECT_TRUE(r.gap >= 0 && r.gap <= bound)
-          << "the run's next request came " << r.gap << " ms after " << r.what << " was refused (at most " << bound
+          << "the run's next step came " << r.gap << " ms after " << r.what << " was refused (at most " << bound
           << " ms)\n" << lab_->SimLog();
     }
   }
@@ -639,7 +646,7 @@ class XFlows : public ::testing::Test {
     std::string all;
     for (const std::string& g : gaps_) all += g + "; ";
     ::testing::Test::RecordProperty("refusal_gaps", all);
-    std::fprintf(stderr, "refusals, the time to the run's next request: %s\n", all.c_str());
+    std::fprintf(stderr, "refusals, the time to the run's next step: %s\n", all.c_str());
   }
 
   // The ways a person tries to close the program or to open its About box
@@ -818,6 +825,7 @@ class XFlows : public ::testing::Test {
   // The three flows, in the test's named steps.
   void CreateMakesAGroupOfThreeWithAWpa2Ssid();
   void ModifyRenamesRemovesAddsAndChangesTheSecurityToWep();
+  void ALaterModifyLeftByCancelSwitchesSnmpOffInSight();
   void StatusListsTheMembersAndTheProgramEndsWithExit();
 };
 
@@ -1163,6 +1171,76 @@ void XFlows::ModifyRenamesRemovesAddsAndChangesTheSecurityToWep() {
   e2e::ExpectModified(lab_->Devices());
 }
 
+// A later showing of the modify flow, left by Cancel on the wireless page
+// after its first run has switched SNMP on at the members: the first apply
+// page comes back and writes the lines of the pass that switches it off
+// again, the wizard busy meanwhile, and the flow closes once they are
+// written. The last picture of those lines before the flow went is kept.
+void XFlows::ALaterModifyLeftByCancelSwitchesSnmpOffInSight() {
+  const char* const members[] = {e2e::kMaster, e2e::kBackup, e2e::kNewcomer};
+  ClickBox(Layout().Main(IDC_MAIN_MODIFY));
+  MainLayout layout = Layout();
+  ASSERT_TRUE(Until(Busy, 5000)) << "the scan did not start";
+  ASSERT_TRUE(ScanEnds(IDD_PAGE_MODIFY_SCAN, IDC_MODIFY_SCAN_STATUS)) << "the scan's result never showed";
+  ASSERT_TRUE(Until([] { return !Busy(); }, 5000)) << "the scan did not end";
+  const Box groups = layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_LIST);
+  Next();
+  ASSERT_TRUE(Until([&] { return FieldShows(*x_, groups); }, 10000)) << "Next after the scan did not go on";
+  x_->DoubleClick(Point{groups.x + 20, groups.y + 2 + kListRow / 2});
+  const unsigned long ask = x_->WaitForWindow(kGroupPasswordTitle, 5000);
+  ASSERT_NE(ask, 0u) << "the group password was not asked";
+  const Window dialog = Window::Of(*x_, ask, IDD_GROUP_PASSWORD);
+  TypeIntoFocused(*x_, dialog.Control(IDD_GROUP_PASSWORD, IDC_GRPPASS_PASSWORD), e2e::kModifiedPassword,
+                  "the group password field");
+  x_->MoveTo(dialog.client);
+  x_->Key("Return");
+  ASSERT_TRUE(x_->WaitWindowGone(kGroupPasswordTitle, 5000)) << "Enter did not close the password dialog";
+  ASSERT_TRUE(Until([&] { return WrittenPixels(*x_, layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_NAME)) > 0; },
+                    10000))
+      << "the group did not open";
+
+  // The first run, nothing changed: SNMP goes on at the members.
+  Next();
+  ASSERT_TRUE(Until(Busy, 5000)) << "the first run did not start";
+  ASSERT_TRUE(Until([] { return !Busy(); }, 90000)) << "the first run did not end\n" << lab_->Log();
+  for (const char* mac : members) EXPECT_EQ(lab_->Devices()(mac)["snmp_status"], "1") << mac;
+  const Box ssid = layout.Page(IDD_PAGE_MODIFY_WIRELESS, IDC_WL_SSID);
+  const Box log = layout.Page(IDD_PAGE_APPLY, IDC_APPLY_LOG);
+  Next();
+  ASSERT_TRUE(Until([&] { return FieldShows(*x_, ssid) && WrittenPixels(*x_, ssid) > 0; }, 10000))
+      << "the wireless page did not show what the Master holds";
+
+  // Cancel: the pass's lines are watched as they come, until the flow goes.
+  x_->Click(layout.Frame(IDC_WIZ_CANCEL).Center());
+  x_->MoveTo(Point{5, 5});
+  const Box window = layout.main.outer;
+  XDriver::Image lastSeen;
+  int pictures = 0;
+  bool busySeen = false;
+  const bool gone = Until(
+      [&] {
+        XDriver::Image now = x_->Grab(window);
+        const bool shows = FieldShows(*x_, log);
+        if (shows) {
+          busySeen = busySeen || Busy();
+          if (!(now == lastSeen)) ++pictures;
+          lastSeen = std::move(now);
+        }
+        return !shows && pictures > 0 && LightPixels(*x_, layout.Main(IDC_MAIN_WELCOME)) > 30;
+      },
+      30000);
+  ASSERT_TRUE(gone) << (pictures ? "the flow did not close after the pass" : "the pass's lines never showed");
+  EXPECT_TRUE(busySeen) << "the wizard was not busy while the pass ran";
+  EXPECT_GE(pictures, 2) << "the lines did not appear as they were written";
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d-", ++shots_["modify-again"]);
+  EXPECT_TRUE(XDriver::SavePng(lastSeen, ShotFolder("modify-again") + "/" + number + "cancel-pass.png"));
+  for (const char* mac : members) EXPECT_EQ(lab_->Devices()(mac)["snmp_status"], "0") << mac << "\n" << lab_->SimLog();
+  EXPECT_EQ(lab_->Devices()(e2e::kSlave)["snmp_status"], "0");
+  ASSERT_TRUE(Alive()) << "Cancel ended the program";
+  e2e::ExpectModified(lab_->Devices());
+}
+
 void XFlows::StatusListsTheMembersAndTheProgramEndsWithExit() {
   ClickBox(Layout().Main(IDC_MAIN_STATUS));
   MainLayout layout = Layout();
@@ -1192,7 +1270,8 @@ void XFlows::StatusListsTheMembersAndTheProgramEndsWithExit() {
 }
 
 // The flows in turn, as a person uses the program: a group made, changed,
-// its status read, and the program ended with Exit.
+// changed again but left by Cancel, its status read, and the program ended
+// with Exit.
 TEST_F(XFlows, CreateThenModifyThenStatusThenExit) {
   {
     SCOPED_TRACE("step: create");
@@ -1201,6 +1280,10 @@ TEST_F(XFlows, CreateThenModifyThenStatusThenExit) {
   {
     SCOPED_TRACE("step: modify");
     ASSERT_NO_FATAL_FAILURE(ModifyRenamesRemovesAddsAndChangesTheSecurityToWep());
+  }
+  {
+    SCOPED_TRACE("step: modify again, left by Cancel after its first run");
+    ASSERT_NO_FATAL_FAILURE(ALaterModifyLeftByCancelSwitchesSnmpOffInSight());
   }
   {
     SCOPED_TRACE("step: status and Exit");

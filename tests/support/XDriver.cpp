@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Surface.h"
 #include "X11Display.h"
 
 namespace {
@@ -281,6 +282,14 @@ uint32_t XDriver::Pixel(Point at) {
 bool XDriver::SavePng(const std::string& path) {
   XSync(dpy_, False);
   return PlatformX11ScreenshotPng(name_.c_str(), 0, path.c_str());
+}
+
+bool XDriver::SavePng(const Image& image, const std::string& path) {
+  if (image.box.Empty() || image.pixels.size() != static_cast<size_t>(image.box.width) * image.box.height) return false;
+  PlatformSurface surface;
+  surface.Resize(image.box.width, image.box.height);
+  std::copy(image.pixels.begin(), image.pixels.end(), surface.pixels.begin());
+  return PlatformWritePng(surface, path.c_str()) != FALSE;
 }
 
 void XDriver::Settle(int ms) {

@@ -78,6 +78,9 @@ class XDriver {
   uint32_t Pixel(Point at);
   // The whole screen as a PNG.
   bool SavePng(const std::string& path);
+  // A grabbed part of the screen as a PNG: a picture of a moment too short
+  // to be saved as it passes.
+  static bool SavePng(const Image& image, const std::string& path);
 
   // How many times a client of the server rang its bell since the driver
   // connected (XKB's bell notices); -1 when the server cannot tell.
