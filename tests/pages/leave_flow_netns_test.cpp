@@ -112,11 +112,12 @@ class ScreenWatch {
   std::vector<Sight> seen;
 
   void Look() {
+    // A page whose window is gone (the dialog ended) is off the screen.
     auto* apply = dynamic_cast<CApplyPage*>(frame_->Page(index_));
-    if (!apply || !apply->GetSafeHwnd()) return;
-    const bool shown = frame_->IsWindowVisible() && frame_->CurrentIndex() == index_ && apply->IsWindowVisible() &&
-                       apply->m_log.IsWindowVisible();
-    std::string log = ApplyLog(frame_, index_);
+    const bool there = apply && apply->GetSafeHwnd();
+    const bool shown = there && frame_->IsWindowVisible() && frame_->CurrentIndex() == index_ &&
+                       apply->IsWindowVisible() && apply->m_log.IsWindowVisible();
+    std::string log = there ? ApplyLog(frame_, index_) : std::string();
     if (seen.empty() || seen.back().shown != shown || seen.back().log != log) seen.push_back({shown, std::move(log)});
   }
 
@@ -245,6 +246,9 @@ class Leaving : public ::testing::Test {
     ScreenWatch watch(frame, firstApply);
     const size_t boxes = operator_->boxes.size();
     leave();
+    // The screen as the way out left it: the timer need not have ticked
+    // between the frame going and the dialog ending.
+    watch.Look();
     for (const char* mac : macs)
       EXPECT_TRUE(watch.SawShown(std::string(mac) + "): switching SNMP off... ")) << mac << "\n" << watch.Seen();
     EXPECT_TRUE(watch.SawShown(std::string(theApp.Text("IDS_STR_SNMP_OFF_DONE")))) << watch.Seen();
