@@ -5,8 +5,12 @@
 
 namespace {
 
-const unsigned long kReadTimeout = 500;       // units of 10 ms
-const unsigned long kSetTimeout = 60 * 500;
+const unsigned long kReadTimeout = 500;  // units of 10 ms
+// The Set is given up once its resends are spent and the last one has had a
+// resend interval for its answer: by then its answers are lost, and asking
+// the device what it holds settles it sooner than any wait. An answer that
+// comes after that finds no request and is dropped.
+const unsigned long kSetTimeout = (QUAV_RESENDS + 1) * QUAV_RESEND_MAX_INTERVAL_MS / 10;
 // Reads after one whose answers never came, or after such a Set, each with
 // its resends.
 const int kReadBacks = 2;

@@ -7,10 +7,11 @@
 // twice at most; a failed read sends no Set. The outcome reaches the
 // owner through TaskDoneProc on the progress thread after 10 s, or at once
 // after a failure; success needs the device's answers to the read and to the
-// Set when one is sent. A Set whose answers never came is settled by a read
-// of the same variables: the device holding what was written is a success
-// (kTaskOkAnswerLost), anything else, or no answer, a failure. The task ends itself (DeviceTask.h); its creator
-// never deletes it.
+// Set when one is sent. A Set whose answers never came is settled, once its
+// resends are spent, by a read of the same variables: the device holding
+// what was written is a success (kTaskOkAnswerLost), anything else, or no
+// answer, a failure; an answer to the Set that comes after that changes
+// nothing. The task ends itself (DeviceTask.h); its creator never deletes it.
 #pragma once
 
 #include "DeviceTask.h"

@@ -653,6 +653,71 @@ TEST_F(DeviceTasks, CommunityReadThatFailsSendsNoSet) {
   EXPECT_EQ(store.Cell("000D88F00002", 11), "");
 }
 
+// A Set whose every answer is lost, in either mode: once the Set and its
+// resends have had their time (8 s) the device is asked what it holds. One
+// that took the Set is OK with its answer lost, one that never saw it (every
+// copy lost on the way in) fails; both are settled a few seconds after the
+// Set at most, not at a deadline minutes away.
+TEST_F(DeviceTasks, CommunitySetWhoseAnswersAreLostIsSettledOnceItsResendsAreSpent) {
+  ASSERT_NO_FATAL_FAILURE(Start(R"(
+[device]
+mac = 000D88F00011
+ip = 10.250.0.91
+snmp_status = 0
+faults = drop_set=snmp_status:4
+[device]
+mac = 000D88F00012
+ip = 10.250.0.92
+snmp_status = 0
+faults = lose_set=snmp_status:4
+[device]
+mac = 000D88F00013
+ip = 10.250.0.93
+snmp_status = 1
+read_community = quorin
+write_community = velmont
+faults = drop_set=snmp_status:4
+[device]
+mac = 000D88F00014
+ip = 10.250.0.94
+snmp_status = 1
+read_community = quorin
+write_community = velmont
+faults = lose_set=snmp_status:4
+)"));
+  const struct {
+    const char* mac;
+    int mode;
+    Expected report;
+    const char* status;   // the device's SNMP status afterwards
+    const char* simLine;  // every copy of the Set went out before it was given up
+  } cases[] = {
+      {"000D88F00011", CCommunityTask::kCheckAndEnable, {"000D88F00011", TRUE, kTaskOkAnswerLost, 10000, 15000}, "1",
+       "drop answer to set of snmp_status seq 1 at 000D88F00011"},
+      {"000D88F00012", CCommunityTask::kCheckAndEnable, {"000D88F00012", FALSE, " Error!", 8000, 15000}, "0",
+       "lose set of snmp_status seq 1 at 000D88F00012"},
+      {"000D88F00013", CCommunityTask::kDisable, {"000D88F00013", TRUE, kTaskOkAnswerLost, 10000, 15000}, "0",
+       "drop answer to set of snmp_status seq 1 at 000D88F00013"},
+      {"000D88F00014", CCommunityTask::kDisable, {"000D88F00014", FALSE, " Error!", 8000, 15000}, "1",
+       "lose set of snmp_status seq 1 at 000D88F00014"},
+  };
+  MemberStore store({"000D88F00011", "000D88F00012", "000D88F00013", "000D88F00014"});
+  Reports reports;
+  TaskStopGuard stopTasks;  // before the reports and the store go
+  const DWORD start = GetTickCount();
+  for (const auto& c : cases) ASSERT_TRUE(NewCommunityTask(&store.list, c.mac, "", c.mode, reports)->Start());
+  ASSERT_TRUE(testkit::PumpUntil([&] { return reports.Count() == 4; }, 30000)) << sim_->Log();
+  const std::string log = sim_->Log();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mac);
+    ExpectReports(reports, start, {c.report});
+    EXPECT_EQ(sim_->State(c.mac)["snmp_status"], c.status);
+    size_t copies = 0;
+    for (size_t at = log.find(c.simLine); at != std::string::npos; at = log.find(c.simLine, at + 1)) ++copies;
+    EXPECT_EQ(copies, size_t(1 + QUAV_RESENDS)) << log;
+  }
+}
+
 // A request that cannot be sent is reported with the library's text at once,
 // without a message box, and the task is gone.
 TEST_F(DeviceTasks, CommunityTaskThatCannotBeSentIsReported) {

@@ -25,11 +25,13 @@ bool Mentions(const std::vector<std::string>& log, const std::string& text) {
 }
 
 // A fault of the Master, the line its step must end with (the first test
-// adds the lost-answer wording), and the simulator's line that shows it.
+// adds the lost-answer wording), the simulator's line that shows it, and the
+// run whose log holds the step (0 the first, 1 the second).
 struct MasterFault {
   const char* fault;
   std::string line;
   const char* simLine;
+  int run = 0;
 };
 
 class LostAnswers : public ApplySnmp {
@@ -58,9 +60,9 @@ class LostAnswers : public ApplySnmp {
   }
   // A create flow with `fault` on the Master that must end as planned: both
   // runs end with every step done and nothing failed, no box is shown, the
-  // simulator logged `simLine`, and every device is configured. The first
-  // run's log, for the step's own line.
-  std::vector<std::string> RunSettledFlow(const std::string& fault, const char* simLine) {
+  // simulator logged `simLine`, and every device is configured. The logs of
+  // both runs, for the step's own line.
+  std::vector<std::vector<std::string>> RunSettledFlow(const std::string& fault, const char* simLine) {
     StartThree(fault);
     ApplyHost first(ThreeMembers());
     OperatorAnswers answers("");
@@ -77,7 +79,7 @@ class LostAnswers : public ApplySnmp {
       ExpectConfigured();
     }
     sim_.reset();
-    return log1;
+    return {log1, log2};
   }
   void ExpectConfigured() {
     for (int i = 0; i < 3; ++i) {
@@ -91,8 +93,9 @@ class LostAnswers : public ApplySnmp {
 };
 
 // Every copy of one answer of the Master lost, the request carried out:
-// - its SNMP-on Set: a read of the same variables shows SNMP on with the
-//   communities; its SNMP Sets of the chain: a Get shows what was written;
+// - its SNMP-on Set, and its SNMP-off Set of the second run: a read of the
+//   same variables shows SNMP on (off) with the communities; its SNMP Sets of
+//   the chain: a Get shows what was written;
 // - its set-IP: it is restarted all the same and, once it has had its time
 //   to restart, found at the planned address (no "still at its old address"
 //   from a search made before the restart).
@@ -111,13 +114,17 @@ TEST_F(LostAnswers, TheMastersRequestsWithEveryAnswerLostAreSettledByAskingIt) {
        "snmp drop answer to set of usersPassword"},
       {"faults = drop_set=deviceSettingApply:4\n", "10.250.0.21 (000D88C00001): applying the settings... ",
        "snmp drop answer to set of deviceSettingApply"},
+      // The first four are the SNMP-on Set's.
+      {"faults = drop_set=snmp_status:8\n", "10.250.0.21 (000D88C00001): switching SNMP off... ",
+       "drop answer to set of snmp_status", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    const std::vector<std::string> log1 = RunSettledFlow(c.fault, c.simLine);
+    const std::vector<std::vector<std::string>> logs = RunSettledFlow(c.fault, c.simLine);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(CountLines(log1, c.line + kOkAnswerLost), 1u) << ::testing::PrintToString(log1);
-    EXPECT_FALSE(Mentions(log1, "still at its old address"));
+    const std::vector<std::string>& log = logs[size_t(c.run)];
+    EXPECT_EQ(CountLines(log, c.line + kOkAnswerLost), 1u) << ::testing::PrintToString(log);
+    EXPECT_FALSE(Mentions(logs[0], "still at its old address"));
   }
 }
 
@@ -136,7 +143,7 @@ TEST_F(LostAnswers, TheMastersRequestsLostOnTheWayAreSentAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    const std::vector<std::string> log1 = RunSettledFlow(c.fault, c.simLine);
+    const std::vector<std::string> log1 = RunSettledFlow(c.fault, c.simLine)[0];
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(CountLines(log1, c.line), 1u) << ::testing::PrintToString(log1);
   }
