@@ -277,6 +277,7 @@ TEST_F(QuavClient, DeviceStatusesAndMalformedAnswers) {
       {"000D88B00006", QUAV_CMD_SET, {QUAV_TIMEOUT}},  // another MAC answers: dropped
       {"000D88B00007", QUAV_CMD_GET, {0}},             // items garbled: values stay empty
       {"000D88B00008", QUAV_CMD_GET, {0}},             // the second copy finds no request
+      {"000D88B00009", QUAV_CMD_SET, {QUAV_TIMEOUT}},  // answered after the time-out: no request left
   };
   // All requests at once, as the apply engine does; each is told apart by sequence.
   std::vector<Recorder> recorders(sizeof cases / sizeof cases[0]);
@@ -290,7 +291,8 @@ TEST_F(QuavClient, DeviceStatusesAndMalformedAnswers) {
   }
   EXPECT_EQ(client.PendingCount(), int(recorders.size()));
   testkit::PumpUntil([&] { return client.PendingCount() == 0; }, 20000);
-  testkit::PumpFor(500);
+  // Long enough for the late answers (300 ms of real time after each copy).
+  testkit::PumpFor(8000);
   for (size_t i = 0; i < recorders.size(); ++i) {
     SCOPED_TRACE(cases[i].mac);
     std::vector<int> codes;
