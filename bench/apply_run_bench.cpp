@@ -20,7 +20,8 @@
 // step whose answer was lost to its last line, each run's time from its
 // entry to its last line, and what the loss adds to them against the run
 // without loss; all in platform time, which is a real network's time at any
-// scale (aim: a lost answer adds at most about 15 s to its step).
+// scale (aim: a lost answer adds at most about 15 s to its step). A run
+// looks at its QUAV tasks every 5 s, so its time moves in steps of 5 s.
 //
 // The apply page binds the QUAV ports and broadcasts, so it runs only inside
 // a private network (tools/netns-run). From a release tree without
