@@ -88,7 +88,6 @@ BEGIN_MESSAGE_MAP(CApplyPage, CWizardPage)
   ON_MESSAGE(WM_APPLY_RETRY_SETIP, OnRetrySetIp)
   ON_MESSAGE(WM_APPLY_RETRY_GETSNMP, OnRetryGetSnmp)
   ON_MESSAGE(WM_APPLY_RETRY_SNMPSTEP, OnRetrySnmpStep)
-  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 void CApplyPage::DoDataExchange(CDataExchange* pDX) {

@@ -18,6 +18,7 @@
 // every listed task before its window goes.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -34,8 +35,6 @@
 class CCommunityTask;
 class CQUAVTaskClient;
 class CSetIpTask;
-class basicVarList;
-struct VhQUAVError;
 class SnmpBoundVarList;
 class SnmpControlVarList;
 struct SnmpRequestResult;
@@ -168,7 +167,6 @@ class CApplyPage : public CWizardPage {
   afx_msg LRESULT OnRetrySetIp(WPARAM, LPARAM);
   afx_msg LRESULT OnRetryGetSnmp(WPARAM, LPARAM);
   afx_msg LRESULT OnRetrySnmpStep(WPARAM, LPARAM);
-  afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -195,7 +193,6 @@ class CApplyPage : public CWizardPage {
   // Waits n units of 10 ms; FALSE when the page's window went meanwhile.
   BOOL Wait(int n);
   static constexpr int kFiveSeconds = 500, kOneSecond = 100;  // units of Wait
-  static constexpr int kRebootSeconds = 50;  // the time a device is given to restart
   // Leaving with every member switched off: the pass's last line stays in
   // sight this long before the flow closes.
   static constexpr int kLastLineShown = 300;
@@ -206,6 +203,10 @@ class CApplyPage : public CWizardPage {
 
   // The QUAV phase.
   void RunFirst();
+  // Some device whose set-IP was answered through to its restart has not
+  // yet had its restart time since its report; one found by a search after
+  // its restart is back already.
+  BOOL RestartsUnderWay() const;
   BOOL RetryGetSnmp(int row);
   BOOL SetIpForAllRows();
   BOOL StartSetIpTask(int row, const CString& newIp);
@@ -263,18 +264,16 @@ class CApplyPage : public CWizardPage {
   static void RestartSent(SnmpBoundVarList* list, SnmpRequestResult* result, void* user);
 
   // A restart whose answer never came may have been carried out, its answer
-  // lost: the device is looked for by its MAC once it has had its time to
-  // restart, while the chain goes on, and its restart line waits for what
-  // the search finds. Each search ends after its last try, normally inside
-  // the waits that follow; the run's last line waits for every one.
+  // lost: the device is looked for by its MAC after its restart time
+  // (CRestartSearch), while the chain goes on, and its restart line waits
+  // for what the search finds. Each search ends after its last try, normally
+  // inside the waits that follow; the run's last line waits for every one.
   struct RestartSearch;
   void SearchAfterRestart(int row);
-  void ArmSearchTimer();
-  void SendRestartSearch(RestartSearch* search);
-  static void RestartSearchAnswered(VhQUAVError* error, basicVarList* list, void* user);
-  // `found` is the address the device answered from; empty: not found, with
-  // the QUAV library's text in `failure` when the search could not be sent.
-  void SettleRestart(RestartSearch* search, const CString& found, const CString& failure = CString());
+  // The restart line of the device that was at `ip`: `found` is the address
+  // it answered from; empty: not found, with the QUAV library's text in
+  // `failure` when it could not be looked for.
+  void SettleRestart(const CString& ip, const CString& mac, const CString& found, const CString& failure);
   BOOL RestartSearchesPending() const;
   // Drops every search without a line: the run is over or the page goes.
   void EndRestartSearches();
@@ -312,6 +311,10 @@ class CApplyPage : public CWizardPage {
   // not lost.
   BOOL m_bInRetry[CApplyTaskLists::kListCount] = {};
   BOOL m_bRetryAgain[CApplyTaskLists::kListCount] = {};
+  // The tick (made odd) of this run's last set-IP report of a device that
+  // restarts from then on, its answers having come; 0: none. Written by the
+  // reports on their threads.
+  std::atomic<DWORD> m_nRestartReported{0};
   // The searches after unanswered restarts, and their client (made at the
   // first); both the GUI thread's.
   std::vector<RestartSearch*> m_restartSearches;

@@ -5,6 +5,7 @@
 
 #include "CApplyPage.h"
 #include "CCommunityTask.h"
+#include "CRestartSearch.h"
 #include "CSetIpTask.h"
 #include "WizardUi.h"
 
@@ -28,18 +29,24 @@ void CApplyPage::RunFirst() {
   if (!IsPending())
     for (int i = 0; i < kSettleSeconds; ++i)
       if (!Wait(kOneSecond)) return;
+  m_nRestartReported = 0;
   if (SetIpForAllRows()) {
     while (AnyRowWithCell(kColAuto, kSetIpPending))
       if (!Wait(kFiveSeconds)) return;
     LogLine(Text("IDS_STR_WAITING"));
     if (!IsPending())
-      for (int i = 0; i < kRebootSeconds; ++i)
+      while (RestartsUnderWay())
         if (!Wait(kOneSecond)) return;
   }
   WriteBack();
   m_nCurrentDevice = 0;
   PostMessage(WM_APPLY_NEXTDEVICE);
   SetMainBusy(0);
+}
+
+BOOL CApplyPage::RestartsUnderWay() const {
+  const DWORD reported = m_nRestartReported;
+  return reported != 0 && GetTickCount() - reported < DWORD(CRestartSearch::kRestartSeconds) * 1000;
 }
 
 BOOL CApplyPage::AskPassword(int row, CString& password) {
@@ -302,6 +309,7 @@ void CApplyPage::SetIpDone(BOOL ok, CString mac, CString message, void* owner) {
   const int row = page->FindRowByMac(mac);
   // The address cell last, as above.
   if (ok) {
+    if (message != kTaskOkAnswerLost) page->m_nRestartReported = GetTickCount() | 1;
     page->SetCell(row, kColAction, kSetIpOk);
     page->LogRow("IDS_STR_SETIP", row, OkKey(message));
     page->SetCell(row, kColAuto, kFlagOn);

@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "CApplyPage.h"
-#include "CSetIpTask.h"
+#include "CRestartSearch.h"
 #include "CVHException.h"
+#include "DeviceTask.h"
 #include "MibTables.h"
 #include "QUAVError.h"
 #include "SnmpControlVarList.h"
@@ -25,16 +26,10 @@ const int kProgressStepWait = 2500;  // five of them follow the Master's apply
 const int kProgressSteps = 5;
 const int kSyncTimeout = 2000;
 const int kVersionModulo = 500;
-// The search after an unanswered restart asks for the device once it has
-// had its time to restart (kRebootSeconds), each try answered within 2.5 s
-// on a LAN, and gives up after eight tries, 20 s when every try is heard
-// out. Tries are counted, not time: while a synchronous step of the chain
-// holds the page, no try goes out, and that time must not count against
-// the device. Begun when the restart's answer is given up, it normally ends
-// before the five waits that follow the last device do.
-const unsigned long kSearchTryTimeout = 250;  // units of 10 ms
-const int kSearchTries = 8;
-const UINT_PTR kRestartSearchTimer = 1;
+// The search after an unanswered restart (CRestartSearch) takes the
+// device's restart time and its tries after it; begun when the restart's
+// answer is given up, it normally ends before the five waits that follow
+// the last device do.
 const int kSearchPollWait = 10;  // units of 10 ms
 
 // Mode select values of the group-settings list by role, as combo indexes.
@@ -337,28 +332,22 @@ void CApplyPage::RestartSent(SnmpBoundVarList*, SnmpRequestResult* result, void*
 // ---------------------------------------------------------------- the searches after a restart
 
 struct CApplyPage::RestartSearch {
+  RestartSearch(CApplyPage* p, int row, CQUAVTaskClient* client)
+      : page(p), ip(p->Cell(row, kColIp)), mac(p->Cell(row, kColMac)), search(client, mac, Settled, this) {}
+  static void Settled(const CString& found, const CString& failure, void* user) {
+    auto* restart = static_cast<RestartSearch*>(user);
+    restart->settled = TRUE;
+    if (!restart->page->m_bStopped) restart->page->SettleRestart(restart->ip, restart->mac, found, failure);
+  }
+
   CApplyPage* page;
   CString ip, mac;  // the row's when the restart went out
-  DWORD due;        // the search begins
-  int triesLeft = kSearchTries;  // then an unfound device is given up
-  BOOL sent = FALSE;
   BOOL settled = FALSE;
-  QUAVVarlist list;  // the request's, which the client fills
+  CRestartSearch search;
 };
-
-namespace {
-// `when` has come at `now`, on a clock that wraps.
-bool Reached(DWORD when, DWORD now) { return LONG(now - when) >= 0; }
-}  // namespace
 
 void CApplyPage::SearchAfterRestart(int row) {
   LogRow("IDS_STR_REBOOT", row, "IDS_STR_NO_ANSWER");
-  auto* search = new RestartSearch;
-  search->page = this;
-  search->ip = Cell(row, kColIp);
-  search->mac = Cell(row, kColMac);
-  search->due = GetTickCount() + 1000 * kRebootSeconds;
-  m_restartSearches.push_back(search);
   if (!m_pSearchClient) {
     try {
       auto* client = new CQUAVTaskClient;
@@ -372,74 +361,16 @@ void CApplyPage::SearchAfterRestart(int row) {
     } catch (CVHException* e) {
       const CString text = e->GetMessage();
       delete e;
-      SettleRestart(search, CString(), text);
+      SettleRestart(Cell(row, kColIp), Cell(row, kColMac), CString(), text);
       return;
     }
   }
-  ArmSearchTimer();
+  auto* restart = new RestartSearch(this, row, m_pSearchClient);
+  m_restartSearches.push_back(restart);
+  restart->search.Begin(restart->ip, restart->ip);  // the restart keeps the address
 }
 
-// One timer, for the next search to begin.
-void CApplyPage::ArmSearchTimer() {
-  if (!GetSafeHwnd()) return;
-  const DWORD now = GetTickCount();
-  LONG next = -1;
-  for (const RestartSearch* search : m_restartSearches) {
-    if (search->sent || search->settled) continue;
-    const LONG left = std::max(LONG(0), LONG(search->due - now));
-    if (next < 0 || left < next) next = left;
-  }
-  if (next < 0)
-    KillTimer(kRestartSearchTimer);
-  else
-    SetTimer(kRestartSearchTimer, UINT(next), nullptr);
-}
-
-void CApplyPage::OnTimer(UINT_PTR id) {
-  if (id != kRestartSearchTimer) {
-    CWizardPage::OnTimer(id);
-    return;
-  }
-  KillTimer(kRestartSearchTimer);
-  if (m_bStopped) return;
-  const DWORD now = GetTickCount();
-  // Sending may settle a search at once; the list itself does not change.
-  for (RestartSearch* search : m_restartSearches) {
-    if (search->sent || search->settled || !Reached(search->due, now)) continue;
-    search->sent = TRUE;
-    SendRestartSearch(search);
-  }
-  ArmSearchTimer();
-}
-
-void CApplyPage::SendRestartSearch(RestartSearch* search) {
-  try {
-    SendSearchByMac(m_pSearchClient, search->list, search->mac, RestartSearchAnswered, kSearchTryTimeout, search);
-  } catch (CVHException* e) {
-    const CString text = e->GetMessage();
-    delete e;
-    SettleRestart(search, CString(), text);
-  }
-}
-
-void CApplyPage::RestartSearchAnswered(VhQUAVError* error, basicVarList* list, void* user) {
-  auto* search = static_cast<RestartSearch*>(user);
-  CApplyPage* page = search->page;
-  if (search->settled || page->m_bStopped) return;
-  if (error->code == QUAV_TIMEOUT) {
-    if (--search->triesLeft > 0)
-      page->SendRestartSearch(search);
-    else
-      page->SettleRestart(search, CString());
-    return;
-  }
-  const CString found = SearchAnswerAddress(error->code, list, search->mac);
-  if (!found.IsEmpty()) page->SettleRestart(search, found);
-}
-
-void CApplyPage::SettleRestart(RestartSearch* search, const CString& found, const CString& failure) {
-  search->settled = TRUE;
-  const CString &ip = search->ip, &mac = search->mac;
+void CApplyPage::SettleRestart(const CString& ip, const CString& mac, const CString& found, const CString& failure) {
   LogDevice("IDS_STR_REBOOT", ip, mac, found == ip ? "IDS_STR_OK" : "IDS_STR_FAIL");
   if (found == ip)
     Log("IDS_STR_REBOOT_FOUND", {ip, mac});
@@ -462,7 +393,6 @@ BOOL CApplyPage::RestartSearchesPending() const {
 }
 
 void CApplyPage::EndRestartSearches() {
-  if (GetSafeHwnd()) KillTimer(kRestartSearchTimer);
   if (m_pSearchClient) {
     m_pSearchClient->CancelAll();  // no answer handler runs after this
     delete m_pSearchClient;

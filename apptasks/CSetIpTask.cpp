@@ -1,6 +1,5 @@
 #include "CSetIpTask.h"
 
-#include "CDiscoveryTask.h"
 #include "CExtListCtrl.h"
 #include "MemberStore.h"
 #include "WizardTables.h"
@@ -12,35 +11,11 @@ const char kSetIpNotFound[] = "NOTFOUND";
 namespace {
 
 const unsigned long kRebootTimeout = 100;  // units of 10 ms
-// The search by MAC: a device that restarts is silent for a while, so it is
-// looked for once it has had that time, and asked several times over 30 s,
-// each time for 2.5 s: a Discover is not sent again by the client, so a lost
-// request or answer costs one try.
-const DWORD kRestartMs = 20000;
-const unsigned long kFindTimeout = 250;
-const int kFindTries = 12;
-const int kCallFind = 1;  // OnGuiCall: the restart time is over
 // Found at its old address once it has had its time to restart, the device
 // never took its address or never got the restart: both are sent again, once.
 const int kRoundsAgain = 1;
 
 }  // namespace
-
-void SendSearchByMac(AlQUAVClient* client, QUAVVarlist& list, const CString& mac, QUAVCallback callback,
-                     unsigned long timeout, void* user) {
-  list = QUAVVarlist(kBroadcastDiscoveryTable);
-  list.SetSecurityMode(QUAV_SECURITY_NONE, "");
-  list.SetCommand(QUAV_CMD_DISCOVER);
-  client->SendRequest(mac, &list, callback, timeout, user);
-}
-
-CString SearchAnswerAddress(int code, basicVarList* list, const CString& mac) {
-  CDeviceRecord found;
-  if (code != 0 || !RecordFromAnswer(list, CDiscoveryTask::kBroadcast, found, nullptr) ||
-      found.m_strMac.CompareNoCase(mac) != 0)
-    return CString();
-  return found.m_strIp;
-}
 
 CSetIpTask::CSetIpTask(CExtListCtrl* list, const CString& mac, const CString& password, const CString& newIp,
                        const CString& newNetmask, const CString& newGateway, int unused, int retries)
@@ -49,6 +24,7 @@ CSetIpTask::CSetIpTask(CExtListCtrl* list, const CString& mac, const CString& pa
       m_strNewIp(newIp),
       m_strNewNetmask(newNetmask),
       m_nUnused(unused),
+      m_search(m_pClient, mac, OnFound, this),
       m_strNewGateway(newGateway),
       m_strPassword(password),
       m_nRetries(retries) {}
@@ -85,9 +61,7 @@ BOOL CSetIpTask::Start() {
   m_bSucceeded = 0;
   m_bSetIpUnanswered = 0;
   m_bAnswerLost = 0;
-  m_nFindDue = 0;
   m_nFailure = kFailedPlainly;
-  m_nFindsLeft = kFindTries;
   m_nRoundsLeft = kRoundsAgain;
   if (m_pList) {
     m_nRow = FindRow(m_strMac);
@@ -110,8 +84,8 @@ void CSetIpTask::OnRebootAnswer(VhQUAVError* error, basicVarList*, void* user) {
   static_cast<CSetIpTask*>(user)->RebootAnswered(error->code, error->message);
 }
 
-void CSetIpTask::OnFindAnswer(VhQUAVError* error, basicVarList* list, void* user) {
-  static_cast<CSetIpTask*>(user)->FindAnswered(error->code, list);
+void CSetIpTask::OnFound(const CString& found, const CString&, void* user) {
+  static_cast<CSetIpTask*>(user)->Found(found);
 }
 
 // The flags that tell the outcome first: the progress thread reads them once
@@ -130,53 +104,14 @@ void CSetIpTask::Succeed() {
   if (!m_pList) EndWithoutProgress();
 }
 
-// The device restarts now, or never got the request: it is looked for once
-// it has had its time to restart, never before (a device that holds a new
-// address still answers at its old one until it restarts). The progress
-// thread tells when; without one the search begins at once.
-void CSetIpTask::FindAfterRestart() {
-  if (!m_pList) {
-    FindDevice();
-    return;
-  }
-  m_nFindDue = LONG(GetTickCount() + kRestartMs) | 1;
-}
-
-void CSetIpTask::WhileAwaiting() {
-  const LONG due = m_nFindDue;
-  if (due == 0 || LONG(GetTickCount() - DWORD(due)) < 0) return;
-  m_nFindDue = 0;
-  CallOnGuiThread(kCallFind);
-}
-
-void CSetIpTask::OnGuiCall(int what) {
-  if (what != kCallFind || m_bFailed || m_bSucceeded) return;
-  HandlerScope scope(this);
-  FindDevice();
-}
-
-void CSetIpTask::FindDevice() {
-  if (m_nFindsLeft-- <= 0) {
-    Fail(0, kFailedNotFound);
-    return;
-  }
-  try {
-    SendSearchByMac(m_pClient, m_list, m_strMac, OnFindAnswer, kFindTimeout, this);
-  } catch (CVHException* e) {
-    delete e;
-    Fail(0, kFailedNotFound);
-  }
-}
-
-void CSetIpTask::FindAnswered(int code, basicVarList* list) {
+// A device that could not be looked for is as good as not found.
+void CSetIpTask::Found(const CString& found) {
   if (Closing() || m_bFailed || m_bSucceeded) return;
   HandlerScope scope(this);
-  if (code == QUAV_TIMEOUT) {
-    FindDevice();
+  if (found.IsEmpty()) {
+    Fail(0, kFailedNotFound);
     return;
   }
-  const CString found = SearchAnswerAddress(code, list, m_strMac);
-  if (found.IsEmpty()) return;  // not this device's answer; the search goes on until its time-out
   if (found == m_strNewIp) {
     m_bAnswerLost = 1;
     Succeed();
@@ -186,7 +121,6 @@ void CSetIpTask::FindAnswered(int code, basicVarList* list) {
   SetCell(FindRow(m_strMac), kColIp, found);
   if (found == m_strOldIp && m_nRoundsLeft-- > 0) {
     m_bSetIpUnanswered = 0;
-    m_nFindsLeft = kFindTries;
     try {
       SendSetIp();
       return;
@@ -233,13 +167,13 @@ void CSetIpTask::RebootAnswered(int code, const CString& message) {
     // The device may be restarting already, its answer lost.
     m_strRebootMessage = QUAVFailureText(message);
     SetCell(FindRow(m_strMac), kColAction, m_strRebootMessage);
-    FindAfterRestart();
+    m_search.Begin(m_strOldIp, m_strNewIp);
   } else if (code != 0) {
     m_strRebootMessage = QUAVFailureText(message);
     SetCell(FindRow(m_strMac), kColAction, m_strRebootMessage);
     Fail(code);
   } else if (m_bSetIpUnanswered) {
-    FindAfterRestart();  // restarting; whether with the new address, the search tells
+    m_search.Begin(m_strOldIp, m_strNewIp);  // restarting; whether with the new address, the search tells
   } else {
     m_bSucceeded = 1;
     if (!m_pList) EndWithoutProgress();

@@ -14,7 +14,6 @@ namespace {
 const char kQUAVPrefix[] = "(VhQUAV) ";
 const char kEndWindowClass[] = "TrellianDeviceTaskEnd";
 const UINT WM_DEVICE_TASK_END = WM_USER + 0x101;
-const UINT WM_DEVICE_TASK_CALL = WM_USER + 0x102;
 const DWORD kAnswerPollMs = 20;
 
 std::mutex g_liveLock;
@@ -147,18 +146,10 @@ void CDeviceTask::AwaitOutcome(unsigned long duration, int progressRow, const st
   const DWORD begin = GetTickCount();
   for (int n = 1; n <= 100 && !failed && !Stopped(); ++n) {
     SleepUntilStep(begin, n, step);
-    WhileAwaiting();
     if (progressRow >= 0 && m_pList) m_pList->UpdateProgress(progressRow, kColAction, n);
   }
-  while (!failed && !succeeded && !Stopped()) {
-    Sleep(kAnswerPollMs);
-    WhileAwaiting();
-  }
+  while (!failed && !succeeded && !Stopped()) Sleep(kAnswerPollMs);
   SetClosing();
-}
-
-void CDeviceTask::CallOnGuiThread(int what) {
-  ::PostMessage(m_hEndWnd, WM_DEVICE_TASK_CALL, WPARAM(what), reinterpret_cast<LPARAM>(this));
 }
 
 void CDeviceTask::EndWithoutProgress() {
@@ -196,11 +187,6 @@ void CDeviceTask::EndOnGuiThread() {
 LRESULT CALLBACK CDeviceTask::EndWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_DEVICE_TASK_END) {
     reinterpret_cast<CDeviceTask*>(lParam)->EndOnGuiThread();
-    return 0;
-  }
-  if (msg == WM_DEVICE_TASK_CALL) {
-    auto* task = reinterpret_cast<CDeviceTask*>(lParam);
-    if (!task->Closing()) task->OnGuiCall(int(wParam));
     return 0;
   }
   return ::DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -115,16 +115,10 @@ class CDeviceTask {
   // The progress thread's course up to its report: the progress fills in
   // `duration` (units of 10 ms; row `progressRow` of the list shows it, none
   // for -1) unless `failed` is set first; a full progress is no outcome, so
-  // the thread then waits until `failed` or `succeeded` is set. WhileAwaiting
-  // runs on this thread at every step and every wait. Ends with the task
-  // closing: no answer handler changes the outcome after it.
+  // the thread then waits until `failed` or `succeeded` is set. Ends with
+  // the task closing: no answer handler changes the outcome after it.
   void AwaitOutcome(unsigned long duration, int progressRow, const std::atomic<int>& failed,
                     const std::atomic<int>& succeeded);
-  virtual void WhileAwaiting() {}
-  // From the progress thread: OnGuiCall(what) runs on the task's GUI thread.
-  // The task lives until it has run (the end is posted after it).
-  void CallOnGuiThread(int what);
-  virtual void OnGuiCall(int /*what*/) {}
   bool Closing() const { return m_closing.load() != 0; }
   bool Stopped() const { return m_stopped.load() != 0; }
   void SetClosing() { m_closing.store(1); }

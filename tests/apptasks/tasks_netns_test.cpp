@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -409,14 +410,15 @@ TEST_F(DeviceTasks, SetIpFailuresAreReportedAndNeverOk) {
   silent->SetTimeouts(3000, 1500);  // the progress is full at 15 s, the time-out comes at 30 s
   ASSERT_TRUE(silent->Start());
   ASSERT_TRUE(NewSetIpTask(&store.list, "000D88E00005", "", "10.250.0.65", reports)->Start());
-  ASSERT_TRUE(testkit::PumpUntil([&] { return reports.Count() == 3; }, 120000)) << sim_->Log();
+  ASSERT_TRUE(testkit::PumpUntil([&] { return reports.Count() == 3; }, 150000)) << sim_->Log();
 
-  // The silent one: 30 s, a second for the restart request, 20 s for the
-  // restart, then 30 s of search.
+  // The silent one: 30 s, a second for the restart request, 50 s of restart
+  // time and the eight tries of 2.5 s that end after it. The one whose
+  // restart is not answered is back before its progress is full.
   ExpectReports(reports, start,
                 {{"000D88E00003", FALSE, "PASSWORDERROR", 0, 12000},
-                 {"000D88E00004", FALSE, kSetIpNotFound, 80000, 87000},
-                 {"000D88E00005", TRUE, kTaskOkAnswerLost, 21000, 30000}});
+                 {"000D88E00004", FALSE, kSetIpNotFound, 98000, 105000},
+                 {"000D88E00005", TRUE, kTaskOkAnswerLost, 15000, 20000}});
   EXPECT_EQ(store.Cell("000D88E00003", 6), "Password Error!");
   EXPECT_EQ(store.Cell("000D88E00004", 6), "Timeout!");
   EXPECT_EQ(store.Cell("000D88E00005", 2), "10.250.0.65");
@@ -444,11 +446,11 @@ TEST_F(DeviceTasks, SetIpWithoutAListEndsAtItsLastAnswer) {
 
 // An answer that does not come: the set-IP request goes out again with its
 // sequence number, and when no answer comes at all the device (which may
-// hold the new address) is restarted all the same and, once it has had its
-// time to restart, asked for by its MAC before the task decides. Found at the
-// new address is success with its answer lost; unmoved at its old one (every
-// copy of the restart lost), it is given its address and restarted again; at
-// a third one or nowhere the task fails and says which.
+// hold the new address) is restarted all the same and asked for by its MAC
+// from then on before the task decides. Found at the new address is success
+// with its answer lost; unmoved at its old one once its restart time is over
+// (every copy of the restart lost), it is given its address and restarted
+// again; at a third one or nowhere the task fails and says which.
 TEST_F(DeviceTasks, UnansweredSetIpIsSentAgainAndThenTheDeviceIsSought) {
   ASSERT_NO_FATAL_FAILURE(Start(R"(
 [device]
@@ -477,6 +479,10 @@ faults = no_answer
 mac = 000D88E00011
 ip = 10.250.0.61
 faults = lose_set=reboot:4
+[device]
+mac = 000D88E00012
+ip = 10.250.0.62
+faults = lose_set=reboot:4, delay_set=3000
 )"));
   const struct {
     const char* mac;
@@ -492,16 +498,25 @@ faults = lose_set=reboot:4
       {"000D88E00010", "10.250.0.70", FALSE, kSetIpNotFound, "10.250.0.60", "10.250.0.60"},
       {"000D88E00009", "10.250.0.69", FALSE, kSetIpElsewhere, "10.250.0.99", "10.250.0.99"},
       {"000D88E00011", "10.250.0.71", TRUE, " OK!", "10.250.0.71", "10.250.0.71"},
+      // The same with every Set answered 3 s late: the first search, which
+      // found the device unmoved, still collects when the set-IP goes out
+      // again, and its end starts no search of its own before the new
+      // restart (which would find the device unmoved once more). The
+      // restart's answer comes too late: the device is found where it
+      // restarted.
+      {"000D88E00012", "10.250.0.72", TRUE, kTaskOkAnswerLost, "10.250.0.72", "10.250.0.72"},
   };
-  MemberStore store(
-      {"000D88E00006", "000D88E00007", "000D88E00008", "000D88E00009", "000D88E00010", "000D88E00011"});
+  MemberStore store({"000D88E00006", "000D88E00007", "000D88E00008", "000D88E00009", "000D88E00010", "000D88E00011",
+                     "000D88E00012"});
+  const int kDevices = int(std::size(cases));
   // Where each device is now, as the apply page's store shows it.
-  for (int row = 0; row < 6; ++row) store.list.SetItemText(row, 2, ("10.250.0." + std::to_string(row + 56)).c_str());
+  for (int row = 0; row < kDevices; ++row)
+    store.list.SetItemText(row, 2, ("10.250.0." + std::to_string(row + 56)).c_str());
   Reports reports;
   TaskStopGuard stopTasks;  // before the reports and the store go
   for (const auto& c : cases)
     ASSERT_TRUE(NewSetIpTask(&store.list, c.mac, "", c.newIp, reports)->Start());
-  ASSERT_TRUE(testkit::PumpUntil([&] { return reports.Count() == 6; }, 120000)) << sim_->Log();
+  ASSERT_TRUE(testkit::PumpUntil([&] { return reports.Count() == size_t(kDevices); }, 150000)) << sim_->Log();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mac);
     Outcome o = reports.Of(c.mac);
@@ -513,6 +528,7 @@ faults = lose_set=reboot:4
   ASSERT_TRUE(sim_->WaitForLog("back 000D88E00007")) << sim_->Log();
   ASSERT_TRUE(sim_->WaitForLog("back 000D88E00009")) << sim_->Log();
   ASSERT_TRUE(sim_->WaitForLog("back 000D88E00011")) << sim_->Log();
+  ASSERT_TRUE(sim_->WaitForLog("back 000D88E00012 at 10.250.0.72")) << sim_->Log();
   for (const auto& c : cases) EXPECT_EQ(sim_->State(c.mac)["ip"], c.state) << c.mac;
   // The one lost answer was made good by the same request sent again.
   const std::string log = sim_->Log();
@@ -522,6 +538,66 @@ faults = lose_set=reboot:4
   // time, the device was given its address and restarted again.
   EXPECT_NE(log.find("lose set of reboot"), std::string::npos) << log;
   EXPECT_NE(log.find("back 000D88E00011 at 10.250.0.71"), std::string::npos) << log;
+  EXPECT_NE(log.find("delay answer to set seq"), std::string::npos) << log;
+  EXPECT_NE(log.find("lose set of reboot seq"), log.rfind("lose set of reboot seq")) << log;
+}
+
+// Every copy of one answer lost while the device carries the request out: a
+// set-IP answer (the device is restarted all the same), or a restart answer.
+// Found at its new address as soon as it is back there, the device is
+// settled within about 15 s of the step a device whose answers come takes.
+// One that needs longer to come back than the search once waited (50 s from
+// the restart) is waited for, up to its restart time and the tries after it.
+TEST_F(DeviceTasks, ALostAnswerAddsLittleAndASlowRestartIsWaitedFor) {
+  ASSERT_NO_FATAL_FAILURE(Start(R"(
+[device]
+mac = 000D88E00020
+ip = 10.250.0.120
+[device]
+mac = 000D88E00021
+ip = 10.250.0.121
+faults = drop_set=ip:4
+[device]
+mac = 000D88E00022
+ip = 10.250.0.122
+faults = drop_set=reboot:4
+[device]
+mac = 000D88E00023
+ip = 10.250.0.123
+faults = drop_set=ip:4
+reboot_ms = 60000
+[device]
+mac = 000D88E00024
+ip = 10.250.0.124
+faults = drop_set=reboot:4
+reboot_ms = 60000
+)"));
+  const struct {
+    const char* mac;
+    const char* newIp;
+  } devices[] = {{"000D88E00020", "10.250.0.140"}, {"000D88E00021", "10.250.0.141"}, {"000D88E00022", "10.250.0.142"},
+                 {"000D88E00023", "10.250.0.143"}, {"000D88E00024", "10.250.0.144"}};
+  MemberStore store({"000D88E00020", "000D88E00021", "000D88E00022", "000D88E00023", "000D88E00024"});
+  for (int row = 0; row < 5; ++row) store.list.SetItemText(row, 2, ("10.250.0." + std::to_string(row + 120)).c_str());
+  Reports reports;
+  TaskStopGuard stopTasks;  // before the reports and the store go
+  const DWORD start = GetTickCount();
+  for (const auto& d : devices) ASSERT_TRUE(NewSetIpTask(&store.list, d.mac, "", d.newIp, reports)->Start());
+  ASSERT_TRUE(testkit::PumpUntil([&] { return reports.Count() == 5; }, 150000)) << sim_->Log();
+  // The set-IP's answer is given up at 15 s and the device is back 2 s after
+  // its restart; the restart's at 1 s, the device back before the progress
+  // is full. The slow ones come back 60 s after their restart.
+  ExpectReports(reports, start,
+                {{"000D88E00020", TRUE, " OK!", 15000, 20000},
+                 {"000D88E00021", TRUE, kTaskOkAnswerLost, 15000, 30000},
+                 {"000D88E00022", TRUE, kTaskOkAnswerLost, 15000, 20000},
+                 {"000D88E00023", TRUE, kTaskOkAnswerLost, 75000, 85000},
+                 {"000D88E00024", TRUE, kTaskOkAnswerLost, 60000, 70000}});
+  for (const auto& d : devices) EXPECT_EQ(store.Cell(d.mac, 2), d.newIp) << d.mac;
+  const std::string log = sim_->Log();
+  for (const char* fault : {"drop answer to set of ip seq 0 at 000D88E00021", "drop answer to set of reboot",
+                            "drop answer to set of ip seq 0 at 000D88E00023"})
+    EXPECT_NE(log.find(fault), std::string::npos) << fault << "\n" << log;
 }
 
 // A request that cannot be sent: reported at once on the creator's thread

@@ -153,9 +153,9 @@ TEST_F(ApplyQuav, AnAutomaticAddressNeverTakesAManualRowsNewOne) {
 }
 
 // The Master takes its new address and restarts, but its answer to the
-// set-IP request is lost: the search by its MAC once it has had its time to
-// restart finds it at the new address, so the step is OK with its answer
-// lost and the run goes on with the Master where it is.
+// set-IP request is lost: the search by its MAC after the restart finds it
+// at the new address, so the step is OK with its answer lost and the run
+// goes on with the Master where it is.
 TEST_F(ApplyQuav, AMasterWhoseSetIpAnswerIsLostIsFoundAtItsNewAddress) {
   StartDevices(Device("000D88C00001", "10.250.0.31", "faults = no_answer=setip\nreboot_ms = 20000\n") +
                Device("000D88C00002", "10.250.0.32"));
@@ -178,7 +178,7 @@ TEST_F(ApplyQuav, AMasterWhoseSetIpAnswerIsLostIsFoundAtItsNewAddress) {
 }
 
 // Devices whose set-IP is never answered: each is restarted all the same and
-// looked for by its MAC once it has had its time to restart. One took the
+// looked for by its MAC after the restart. One took the
 // address (only its answers were lost): OK, its answer lost. One is at an
 // address that is neither its old nor its planned one, and one is not found;
 // the lines say so, and where the found ones are.
@@ -348,6 +348,39 @@ faults = no_answer
   EXPECT_EQ(h.Cell("000D88C00002", kColSnmpStatus), "0");
   EXPECT_EQ(h.Cell("000D88C00002", kColAction), "Set IP Unsuccess!");
   EXPECT_EQ(sim_->State("000D88C00001")["ip"], "10.250.0.31");
+}
+
+// The run waits for the restarts after the set-IP step: a device whose
+// restart was answered is given its restart time from its report, but one
+// whose restart answer was lost, and which was found at its new address
+// after its restart, is back already and adds no wait. The read of the SNMP
+// settings takes about 15 s and the set-IP step another 15 s, each followed
+// by a poll of 5 s at most; the restart time is 50 s.
+TEST_F(ApplyQuav, TheRestartWaitIsLeftOutForADeviceFoundAfterItsRestart) {
+  const struct {
+    const char* fault;
+    const std::string line;
+    DWORD least, most;  // from the entry to the SNMP phase
+  } cases[] = {
+      {"", "10.250.0.21 (000D88C00001): setting the IP address and restarting... OK!", 80000, 100000},
+      {"faults = drop_set=reboot:4\n",
+       "10.250.0.21 (000D88C00001): setting the IP address and restarting... " + kOkAnswerLost, 30000, 50000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    StartDevices(Device("000D88C00001", "10.250.0.31", c.fault));
+    ApplyHost h({{"000D88C00001", "10.250.0.31", "Master"}});
+    const DWORD start = GetTickCount();
+    Run(h);
+    const DWORD took = GetTickCount() - start;
+    const std::vector<std::string> log = h.Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), c.line), 1) << ::testing::PrintToString(log);
+    EXPECT_EQ(log.back(), "Waiting for the access points to restart...");
+    EXPECT_GE(took, c.least);
+    EXPECT_LT(took, c.most);
+    EXPECT_EQ(sim_->State("000D88C00001")["ip"], "10.250.0.21");
+    sim_.reset();
+  }
 }
 
 TEST_F(ApplyQuav, ANetmaskWithNoFreeHostFailsTheRowAndSkipsTheRestartWait) {

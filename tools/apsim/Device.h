@@ -30,6 +30,7 @@ struct Faults {
   std::string snmp_error_name;  // a PDU naming this object gets snmp_error_status
   int snmp_error_status = 0;
   int delay_ms = 0;
+  int delay_set_ms = 0;  // more for answers to QUAV Sets
   int status = -1;
   std::string text;  // as written, for the state file
 };

@@ -68,6 +68,7 @@ std::optional<Faults> ParseFaults(const std::string& text, std::string* error) {
     else if (item == "duplicate") f.duplicate = true;
     else if (item == "garbage") f.garbage = true;
     else if (item.rfind("delay=", 0) == 0) f.delay_ms = std::atoi(item.c_str() + 6);
+    else if (item.rfind("delay_set=", 0) == 0) f.delay_set_ms = std::atoi(item.c_str() + 10);
     else if (item.rfind("status=", 0) == 0) f.status = std::atoi(item.c_str() + 7);
     else if (!item.empty()) {
       *error = "unknown fault '" + item + "'";

@@ -15,7 +15,7 @@
 //           password_error, wrong_mac, bad_length, duplicate, garbage,
 //           delay=MS, status=N, drop_answers=N, snmp_silent,
 //           snmp_error=NAME:STATUS, other_ip=ADDRESS, drop_set=NAME:COUNT,
-//           lose_set=NAME:COUNT, keep_snmp_on
+//           lose_set=NAME:COUNT, keep_snmp_on, delay_set=MS
 //     no_answer=setip: a Set of the address takes effect at once, with a
 //     reboot, and is never answered; drop_answers=N: the first N answers to
 //     Get and Set requests are lost (Discover answers still go out);
@@ -26,7 +26,9 @@
 //     take effect; lose_set=NAME:COUNT: the first COUNT Sets that write
 //     NAME are lost before the device sees them (neither done nor answered);
 //     keep_snmp_on: a QUAV Set that switches SNMP off is answered "not
-//     done", and SNMP stays on.
+//     done", and SNMP stays on; delay_set=MS: answers to QUAV Sets go out
+//     MS later than the others (on top of delay), the Sets taking effect
+//     when they arrive.
 // Lines starting with '#' or ';' are comments. An unknown key, MIB name or
 // fault stops apsim with the line's number.
 #pragma once

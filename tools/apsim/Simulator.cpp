@@ -264,8 +264,10 @@ void Simulator::Answer(Device& d, const Request& r, const uint8_t* raw, size_t r
     for (size_t i = kHeaderSize; i < out.size(); ++i) out[i] = static_cast<uint8_t>(rand());
     if (out.size() > kHeaderSize) out[kHeaderSize] = 0xFF;  // selector length beyond the item
   }
-  Schedule(d, out, from);
-  if (d.faults.duplicate) Schedule(d, out, from);
+  const int extra = r.command == kSet ? d.faults.delay_set_ms : 0;
+  if (extra > 0) Log("delay answer to set seq %u at %s by %d ms", r.sequence, mac.c_str(), extra);
+  Schedule(d, out, from, extra);
+  if (d.faults.duplicate) Schedule(d, out, from, extra);
 }
 
 // A device with a password takes only requests signed with it (HMAC-MD5);
@@ -313,8 +315,8 @@ uint8_t Simulator::ApplySet(Device& d, const Request& r) {
   return kDone;
 }
 
-void Simulator::Schedule(Device& d, const Bytes& datagram, const sockaddr_in& to) {
-  pending_.push_back({Clock::now() + DeviceTime(d.faults.delay_ms), &d, datagram, to});
+void Simulator::Schedule(Device& d, const Bytes& datagram, const sockaddr_in& to, int extraMs) {
+  pending_.push_back({Clock::now() + DeviceTime(d.faults.delay_ms + extraMs), &d, datagram, to});
 }
 
 void Simulator::Send(Device& d, const Bytes& datagram, const sockaddr_in& to) {

@@ -46,7 +46,8 @@ class Simulator {
   void Answer(Device& d, const Request& r, const uint8_t* raw, size_t raw_length, const sockaddr_in& from);
   static bool Authenticated(const Device& d, const Request& r, const uint8_t* raw, size_t raw_length);
   uint8_t ApplySet(Device& d, const Request& r);
-  void Schedule(Device& d, const Bytes& datagram, const sockaddr_in& to);
+  // Sends `datagram` after the device's delay and `extraMs` more.
+  void Schedule(Device& d, const Bytes& datagram, const sockaddr_in& to, int extraMs = 0);
   void Send(Device& d, const Bytes& datagram, const sockaddr_in& to);
 
   std::vector<Device>& devices_;
