@@ -118,7 +118,7 @@ TEST_F(LossyNetwork, KernelLossLeavesNoDeviceSilentlyWrongOrFalselyNamed) {
   for (const auto& loss : kLosses) {
     SCOPED_TRACE(std::to_string(loss.percent) + " % lost in the kernel");
     KernelLoss rule(loss.percent);
-    ASSERT_TRUE(rule.added()) << "iptables could not add the drop and counting rules (run through tools/netns-run)";
+    ASSERT_TRUE(rule.added()) << "iptables could not add the rules (run through tools/netns-run)";
     Tally tally;
     for (int n = 0; n < loss.flows; ++n) {
       SCOPED_TRACE("flow " + std::to_string(n + 1));
