@@ -16,7 +16,7 @@
 // during a scan or an apply run and after it, Tab round the page and the
 // dialog, the close box, Alt+F4, the system menu and Exit while busy
 // (refused with the bell, which the X server reports to the test, while the
-// run goes on: the simulator's log shows its next request in time), the
+// run goes on: the simulator's log shows its chain's next step in time), the
 // About box from the system menu, minimise and restore. The three flows are
 // one test in named steps, since each flow starts from the devices the one
 // before left; the test has a lab of its own. Last, a second copy of the
@@ -358,21 +358,12 @@ class Lab {
     }
     return "";
   }
-  // The variables the program has set on the devices so far, each as "MAC
-  // name", from the simulator's lines of a QUAV or an SNMP Set that took.
-  // A resend sets what was set already; a step of the run that follows
-  // another sets something new.
-  std::set<std::string> SetVariables() const {
-    std::set<std::string> set;
-    std::istringstream lines(SimLog());
-    for (std::string line; std::getline(lines, line);) {
-      for (const char* prefix : {"set ", "snmp set "}) {
-        if (line.rfind(prefix, 0) != 0) continue;
-        const size_t from = std::strlen(prefix), is = line.find(" = ", from);
-        if (is != std::string::npos) set.insert(line.substr(from, is - from));
-      }
-    }
-    return set;
+  // The same, line by line.
+  std::vector<std::string> SimLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(SimLog());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
   }
 
  private:
@@ -426,6 +417,129 @@ std::string ShotFolder(const std::string& flow) {
   if (emptied.insert(folder).second) fs::remove_all(folder, ignored);
   fs::create_directories(folder);
   return folder;
+}
+
+// ---------------------------------------------------------------- the apply runs' chains
+
+// An apply run's chain of steps as the simulated devices see it, so that the
+// chain's next step can be told from a resend, a restart search's Discover,
+// or a request that an answer handler makes while the chain stands still.
+// The first run: the pass that switches SNMP on at every member, the pass
+// that sets the planned addresses (where the plan has any), then one member
+// at a time in the page's row order: its AP-mode read, its group settings,
+// the Master's sync flags and version (read, then written), its login, its
+// apply and its restart. The second run: the Master's apply, then the pass
+// that switches SNMP off. A pass is one step of the chain: it starts a task
+// per member at once, and the tasks' later requests go on without the chain.
+struct ApplyChain {
+  struct Member {
+    const char* mac;
+    bool master;
+    bool leaves;
+  };
+  bool second = false;
+  bool setsAddresses = false;
+  std::vector<Member> members;  // every member the run works on, leaving ones too
+  size_t from = 0;              // the simulator's log line the run began at
+};
+
+// The chain's steps in the simulator's log: each the first line of its
+// first request, taken in the chain's order from the run's first line on.
+// Lines between (resends, searches, the tasks' own requests) are passed
+// over; a line of a step further on cannot count before the steps ahead of
+// it, so the steps found in a log that has grown are the earlier ones and
+// then new ones.
+struct ChainWalk {
+  std::vector<std::string> steps;  // each named, with its device
+  std::string awaited;             // the next step, while the chain has one
+  bool complete = false;           // every step taken: the run's end comes next
+};
+
+// A log line that begins as `pattern` does, with `mac` for its %s, a
+// number for a #, and nothing more after a closing $.
+bool LineIs(const std::string& line, const char* pattern, const char* mac) {
+  size_t at = 0;
+  for (const char* p = pattern; *p; ++p) {
+    if (p[0] == '%' && p[1] == 's') {
+      if (line.compare(at, std::strlen(mac), mac) != 0) return false;
+      at += std::strlen(mac);
+      ++p;
+    } else if (*p == '#') {
+      const size_t digits = std::min(line.find_first_not_of("0123456789", at), line.size());
+      if (digits == at) return false;
+      at = digits;
+    } else if (*p == '$') {
+      return at == line.size();
+    } else if (at >= line.size() || line[at++] != *p) {
+      return false;
+    }
+  }
+  return true;
+}
+
+ChainWalk WalkTheChain(const ApplyChain& chain, const std::vector<std::string>& lines) {
+  ChainWalk walk;
+  size_t at = chain.from;
+  // The next line of the step `pattern` for one of `macs`: the step's
+  // device, or "" while none has come. `what` names the step, with its
+  // device for %s.
+  const auto take = [&](const char* what, const char* pattern, const std::vector<const char*>& macs) {
+    const auto name = [what](const std::string& device) {
+      std::string text = what;
+      return text.replace(text.find("%s"), 2, device);
+    };
+    for (; at < lines.size(); ++at) {
+      for (const char* mac : macs) {
+        if (!LineIs(lines[at], pattern, mac)) continue;
+        ++at;
+        walk.steps.push_back(name(mac));
+        return std::string(mac);
+      }
+    }
+    std::string devices;
+    for (const char* mac : macs) devices += (devices.empty() ? "" : " or ") + std::string(mac);
+    walk.awaited = name(devices);
+    return std::string();
+  };
+  std::vector<const char*> all, staying;
+  const char* master = "";
+  for (const ApplyChain::Member& m : chain.members) {
+    all.push_back(m.mac);
+    if (!m.leaves) staying.push_back(m.mac);
+    if (m.master) master = m.mac;
+  }
+  const char* const kPass = "get seq # at %s: ";  // a community task's first request
+  if (chain.second) {
+    walk.complete = !take("the apply of the Master %s", "snmp set %s deviceSettingApply = 1$", {master}).empty() &&
+                    !take("the pass that switches SNMP off (first at %s)", kPass, all).empty();
+    return walk;
+  }
+  if (take("the pass that switches SNMP on (first at %s)", kPass, all).empty()) return walk;
+  if (chain.setsAddresses && take("the pass that sets the addresses (first at %s)", "set %s ip = ", staying).empty())
+    return walk;
+  std::vector<ApplyChain::Member> ahead = chain.members;
+  while (!ahead.empty()) {
+    std::vector<const char*> macs;
+    for (const ApplyChain::Member& m : ahead) macs.push_back(m.mac);
+    const std::string mac = take("the AP-mode read of %s", "snmp get at %s: 1 objects$", macs);
+    if (mac.empty()) return walk;
+    const auto member = std::find_if(ahead.begin(), ahead.end(), [&](const auto& m) { return mac == m.mac; });
+    std::vector<std::pair<const char*, const char*>> steps = {
+        {"the group settings of %s", "snmp set %s dot11APTrevakStatus = "}};
+    if (member->master && !member->leaves) {
+      steps.push_back({"the sync flags of %s", "snmp set %s dot11APTrevakSyncSSIDStatus = "});
+      steps.push_back({"the version read of %s", "snmp get at %s: 1 objects$"});
+      steps.push_back({"the version of %s", "snmp set %s dot11APTrevakVersion = "});
+    }
+    steps.push_back({"the login of %s", "snmp set %s usersName = "});
+    steps.push_back({"the apply of %s", "snmp set %s deviceSettingApply = 1$"});
+    steps.push_back({"the restart of %s", "snmp set %s deviceRestart = 1$"});
+    ahead.erase(member);
+    for (const auto& [what, pattern] : steps)
+      if (take(what, pattern, {mac.c_str()}).empty()) return walk;
+  }
+  walk.complete = true;
+  return walk;
 }
 
 // ---------------------------------------------------------------- the suite
@@ -586,58 +700,78 @@ class XFlows : public ::testing::Test {
   }
   // While busy, a close or a window that would wait for an answer is
   // refused: `attempt` rings the bell (the X server tells the test), no
-  // window opens, and the program goes on. What the run had set when the
-  // bell rang goes into `pending`, for the run's timing (RunGoesOnInTime).
+  // window opens, and the program goes on. Where the run's chain stood when
+  // the bell rang goes into `pending`, for the run's timing
+  // (RunGoesOnInTime); a scan has no chain.
   struct Refusal {
     std::string what;
     std::chrono::steady_clock::time_point rang;
-    std::set<std::string> set;
-    int gap = -1;
+    ChainWalk walk;    // the chain's steps in the log when the bell rang
+    int gap = -1;      // ms from the bell to the chain's next step
+    std::string came;  // that step
   };
-  static void Refused(const std::string& what, const std::function<void()>& attempt, std::vector<Refusal>* pending) {
+  static void Refused(const std::string& what, const std::function<void()>& attempt, const ApplyChain* chain,
+                      std::vector<Refusal>* pending) {
     SCOPED_TRACE(what);
     ASSERT_TRUE(Busy()) << "the wizard is not busy for " << what << ": the test came too late";
     const int bells = x_->Bells();
     attempt();
     ASSERT_TRUE(Until([&] { return x_->Bells() > bells; }, 3000)) << "no bell for " << what;
-    pending->push_back(Refusal{what, std::chrono::steady_clock::now(), lab_->SetVariables()});
+    // Read after the bell: a step the chain took meanwhile counts as taken
+    // before the refusal, so only a later one can count as the next.
+    Refusal refusal;
+    refusal.what = what;
+    refusal.rang = std::chrono::steady_clock::now();
+    if (chain) refusal.walk = WalkTheChain(*chain, lab_->SimLines());
+    pending->push_back(refusal);
     EXPECT_FALSE(x_->WindowTitled(kMessageBoxTitle)) << what << " opened a message box";
     EXPECT_FALSE(x_->WindowTitled(kAboutTitle)) << what << " opened the About box";
     ASSERT_TRUE(Alive()) << what << " ended the program:\n" << lab_->Log();
   }
   // The program dispatches a refused attempt inside the run's pumped wait,
-  // where a modal loop would hold the run's chain of steps while resends
-  // and answers still came and went: after each refusal the run must take
-  // its next step, a Set of something it had not set before (or end, after
-  // its last one), no later than the run's own longest stretch without a
-  // request (`quietMs`, real time) plus 2 s.
-  static void RunGoesOnInTime(std::vector<Refusal>& refusals, int quietMs) {
-    const int bound = quietMs + 2000;
+  // where a modal loop would hold the run's chain of steps while resends,
+  // searches and the tasks' answers still came and went: after each refusal
+  // the chain must take its next step (or the run end, after its last one),
+  // no later than the run's longest stretch between two steps of its chain
+  // (real time) plus 2 s.
+  static void RunGoesOnInTime(std::vector<Refusal>& refusals, const ApplyChain& chain) {
+    const int bound = (chain.second ? kSecondRunQuietMs : kFirstRunQuietMs) + 2000;
+    std::vector<std::string> lines;
     Until(
         [&] {
-          const std::set<std::string> set = lab_->SetVariables();
-          const bool ended = !Busy();
+          const bool ended = !Busy();  // before the log: the end's steps are in it by then
+          lines = lab_->SimLines();
+          const ChainWalk walk = WalkTheChain(chain, lines);
           bool all = true;
           for (Refusal& r : refusals) {
-            const bool onward = std::any_of(set.begin(), set.end(), [&](const std::string& v) { return !r.set.count(v); });
-            if (r.gap < 0 && (onward || ended)) r.gap = MsSince(r.rang);
-            all = all && r.gap >= 0;
+            const size_t taken = r.walk.steps.size();
+            if (r.gap < 0 && r.walk.complete && ended) r.came = "the run's end";
+            if (r.gap < 0 && !r.walk.complete && walk.steps.size() > taken) r.came = walk.steps[taken];
+            if (r.gap < 0 && !r.came.empty()) r.gap = MsSince(r.rang);
+            all = all && (r.gap >= 0 || ended);
           }
           return all;
         },
         bound + 1000);
+    std::string run;
+    for (size_t i = chain.from; i < lines.size(); ++i) run += lines[i] + "\n";
     for (const Refusal& r : refusals) {
-      gaps_.push_back(r.what + ": " + (r.gap < 0 ? std::string("none") : std::to_string(r.gap) + " ms"));
+      const std::string awaited = r.walk.complete ? "the run's end" : r.walk.awaited;
+      gaps_.push_back(r.what + ": " + (r.gap < 0 ? "none" : std::to_string(r.gap) + " ms to " + r.came));
       EXPECT_TRUE(r.gap >= 0 && r.gap <= bound)
-          << "the run's next step came " << r.gap << " ms after " << r.what << " was refused (at most " << bound
-          << " ms)\n" << lab_->SimLog();
+          << "after " << r.what << " was refused, the chain's next step, " << awaited << ", "
+          << (r.gap < 0 ? std::string("never came") : "came " + std::to_string(r.gap) + " ms later") << " (at most "
+          << bound << " ms); its last step before: "
+          << (r.walk.steps.empty() ? std::string("none") : r.walk.steps.back()) << "\nthe run's requests:\n"
+          << run;
     }
   }
-  // The longest stretches of the apply runs without a request, in real
-  // time: the first run's five end steps of 15 s (longer than the 50 s it
-  // gives a device to restart), the second run's 20 s for the Master's apply
-  // and its five progress steps of 25 s.
-  static constexpr int kScan = 0;
+  // The longest stretches of the apply runs between two steps of their
+  // chains, in real time: in the first run the five end steps of 15 s after
+  // the last restart (longer than the 30 s of each apply, and than the 50 s
+  // after the addresses' pass with its 5 s polls before them), in the second
+  // the Master's 20 s apply and the five progress steps of 25 s before the
+  // pass that switches SNMP off.
   static constexpr int kFirstRunQuietMs = 5 * 15 * 1000 / e2e::kClockScale;
   static constexpr int kSecondRunQuietMs = (20 + 5 * 25) * 1000 / e2e::kClockScale;
   // A scan's length in real time: 100 ticks of 400 ms of the program's time.
@@ -649,30 +783,40 @@ class XFlows : public ::testing::Test {
     std::fprintf(stderr, "refusals, the time to the run's next step: %s\n", all.c_str());
   }
 
+  // The run that starts with the next input, from the simulator's log as it
+  // stands now.
+  static ApplyChain FirstRun(bool setsAddresses, std::vector<ApplyChain::Member> members) {
+    return ApplyChain{false, setsAddresses, std::move(members), lab_->SimLines().size()};
+  }
+  static ApplyChain SecondRun(std::vector<ApplyChain::Member> members) {
+    return ApplyChain{true, false, std::move(members), lab_->SimLines().size()};
+  }
+
   // The ways a person tries to close the program or to open its About box
   // while it works, each refused. `ways` picks them.
   enum Way { kExit = 1, kCloseBox = 2, kAltF4 = 4, kSystemMenuByIcon = 8, kAltSpace = 16 };
   // The refusals are made one after the other, and then timed together,
-  // so that they all fall inside the run. `quietMs` kScan: the run is a
+  // so that they all fall inside the run. Without a `chain` the run is a
   // scan, which asks the devices at its start only; it must end on time
   // instead (ScanEnds).
-  static void RefusedWhileBusy(const char* run, int ways, int quietMs) {
+  static void RefusedWhileBusy(const char* run, int ways, const ApplyChain* chain) {
     const std::string during = std::string(" during ") + run;
     std::vector<Refusal> refusals;
-    if (ways & kExit) Refused("Exit" + during, [] { ClickBox(Layout().Main(IDCANCEL)); }, &refusals);
-    if (ways & kCloseBox) Refused("the close box" + during, [] { x_->Click(Layout().main.CloseBox()); }, &refusals);
-    if (ways & kAltF4) Refused("Alt+F4" + during, [] { PressKeys({"alt+F4"}); }, &refusals);
+    if (ways & kExit) Refused("Exit" + during, [] { ClickBox(Layout().Main(IDCANCEL)); }, chain, &refusals);
+    if (ways & kCloseBox)
+      Refused("the close box" + during, [] { x_->Click(Layout().main.CloseBox()); }, chain, &refusals);
+    if (ways & kAltF4) Refused("Alt+F4" + during, [] { PressKeys({"alt+F4"}); }, chain, &refusals);
     // The system menu's entries are out of reach while it is refused: its
     // About letter, typed after it, opens nothing.
     if (ways & kSystemMenuByIcon)
       Refused("the system menu from the caption's icon" + during, [] {
         x_->Click(CaptionIcon());
         PressKeys({"a"});
-      }, &refusals);
+      }, chain, &refusals);
     // A window manager keeps Alt+Space for its own menu of the window.
     if ((ways & kAltSpace) && !x_->HasWindowManager())
-      Refused("the system menu by Alt+Space" + during, [] { PressKeys({"alt+space", "a"}); }, &refusals);
-    if (quietMs != kScan) RunGoesOnInTime(refusals, quietMs);
+      Refused("the system menu by Alt+Space" + during, [] { PressKeys({"alt+space", "a"}); }, chain, &refusals);
+    if (chain) RunGoesOnInTime(refusals, *chain);
   }
   static Point CaptionIcon() {
     const Window main = Layout().main;
@@ -915,7 +1059,7 @@ void XFlows::CreateMakesAGroupOfThreeWithAWpa2Ssid() {
   ASSERT_TRUE(Until([&] { return !FieldShows(*x_, password); }, 3000)) << "Tab and Space did not press Next";
   ASSERT_NO_FATAL_FAILURE(KeysChangeNothingWhileBusy("the create scan"));
   const auto scanRefused = std::chrono::steady_clock::now();
-  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the create scan", kCloseBox | kExit, kScan));
+  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the create scan", kCloseBox | kExit, nullptr));
   Shot("create", "scanning");
   ASSERT_TRUE(ScanEnds(IDD_PAGE_SCAN_NEW_AP, IDC_SCAN_NEW_STATUS)) << "the scan's result never showed";
   EXPECT_LE(MsSince(scanRefused), kScanMs + 2000) << "the scan did not end on time after the refusals";
@@ -981,6 +1125,9 @@ void XFlows::CreateMakesAGroupOfThreeWithAWpa2Ssid() {
   // log scrolls with the wheel and its scroll bar, and the devices end
   // complete.
   const Box log = layout.Page(IDD_PAGE_APPLY, IDC_APPLY_LOG);
+  const std::vector<ApplyChain::Member> group = {
+      {e2e::kMaster, true, false}, {e2e::kBackup, false, false}, {e2e::kSlave, false, false}};
+  const ApplyChain firstRun = FirstRun(true, group);
   Next();
   ASSERT_TRUE(Until([&] { return FieldShows(*x_, log); }, 5000)) << "Next did not leave the member page";
   // The log's first line, where it stands while the log has room for all,
@@ -993,7 +1140,7 @@ void XFlows::CreateMakesAGroupOfThreeWithAWpa2Ssid() {
   ASSERT_NO_FATAL_FAILURE(KeysChangeNothingWhileBusy("the first apply run"));
   ASSERT_NO_FATAL_FAILURE(EnterAndEscapeKeepThePage("apply", [&] { return FieldShows(*x_, log); }));
   ASSERT_NO_FATAL_FAILURE(LogScrollsDuringTheRun(log, firstLine));
-  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the first apply run", kExit | kCloseBox | kAltF4, kFirstRunQuietMs));
+  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the first apply run", kExit | kCloseBox | kAltF4, &firstRun));
   Shot("create", "apply-refused");  // the log's line on the refusals, near its end
   const auto grouped = [&] {
     auto devices = lab_->Devices();
@@ -1043,9 +1190,10 @@ void XFlows::CreateMakesAGroupOfThreeWithAWpa2Ssid() {
   Shot("create", "wireless");
 
   // The second apply run, refused a close; then the last page and Finish.
+  const ApplyChain secondRun = SecondRun(group);
   Next();
   ASSERT_NO_FATAL_FAILURE(KeysChangeNothingWhileBusy("the second apply run"));
-  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the second apply run", kSystemMenuByIcon | kAltSpace | kExit, kSecondRunQuietMs));
+  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the second apply run", kSystemMenuByIcon | kAltSpace | kExit, &secondRun));
   ASSERT_TRUE(Until([&] { return lab_->Devices()(e2e::kMaster)["dot11Ssid"] == e2e::kSsid; }, 90000)) << lab_->Log();
   Shot("create", "apply-wireless");
   const Box done = layout.Page(IDD_PAGE_CREATE_DONE, IDC_DONE_TITLE);
@@ -1070,7 +1218,7 @@ void XFlows::ModifyRenamesRemovesAddsAndChangesTheSecurityToWep() {
   MainLayout layout = Layout();
   ASSERT_NO_FATAL_FAILURE(KeysChangeNothingWhileBusy("the modify scan"));
   const auto scanRefused = std::chrono::steady_clock::now();
-  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the modify scan", kAltF4 | kSystemMenuByIcon, kScan));
+  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the modify scan", kAltF4 | kSystemMenuByIcon, nullptr));
   Shot("modify", "scanning");
   ASSERT_TRUE(ScanEnds(IDD_PAGE_MODIFY_SCAN, IDC_MODIFY_SCAN_STATUS)) << "the scan's result never showed";
   EXPECT_LE(MsSince(scanRefused), kScanMs + 2000) << "the scan did not end on time after the refusals";
@@ -1124,9 +1272,14 @@ void XFlows::ModifyRenamesRemovesAddsAndChangesTheSecurityToWep() {
   x_->Drag(RowPoint(unconfigured, 0, 40), Point{members.x + members.width / 2, members.y + members.height / 2});
   Shot("modify", "members");
 
+  const std::vector<ApplyChain::Member> changed = {{e2e::kMaster, true, false},
+                                                   {e2e::kBackup, false, false},
+                                                   {e2e::kSlave, false, true},
+                                                   {e2e::kNewcomer, false, false}};
+  const ApplyChain firstRun = FirstRun(false, changed);
   Next();
   ASSERT_NO_FATAL_FAILURE(KeysChangeNothingWhileBusy("the modify apply run"));
-  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the modify apply run", kCloseBox | kAltF4 | kSystemMenuByIcon, kFirstRunQuietMs));
+  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the modify apply run", kCloseBox | kAltF4 | kSystemMenuByIcon, &firstRun));
   ASSERT_TRUE(Until(
       [&] {
         auto devices = lab_->Devices();
@@ -1154,10 +1307,12 @@ void XFlows::ModifyRenamesRemovesAddsAndChangesTheSecurityToWep() {
   TypeInto(*x_, At(wep, ControlBox(IDD_WEP_KEY, IDC_WEP_KEY)), e2e::kWepKey);
   TypeInto(*x_, At(wep, ControlBox(IDD_WEP_KEY, IDC_WEP_KEYCOM)), e2e::kWepKey);
   Shot("modify", "wireless");
+  // The pass that switches SNMP off goes to the member that left as well.
+  const ApplyChain secondRun = SecondRun(changed);
   Next();
   ASSERT_NO_FATAL_FAILURE(KeysChangeNothingWhileBusy("the second modify apply run"));
   Shot("modify", "apply-wireless-running");
-  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the second modify apply run", kAltSpace | kExit | kAltF4, kSecondRunQuietMs));
+  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the second modify apply run", kAltSpace | kExit | kAltF4, &secondRun));
   ASSERT_TRUE(Until([&] { return lab_->Devices()(e2e::kMaster)["dot11WepKey.1"] == e2e::kWepKey; }, 90000))
       << lab_->Log();
   const Box done = layout.Page(IDD_PAGE_MODIFY_DONE, IDC_DONE_TITLE);
@@ -1246,7 +1401,7 @@ void XFlows::StatusListsTheMembersAndTheProgramEndsWithExit() {
   MainLayout layout = Layout();
   ASSERT_NO_FATAL_FAILURE(KeysChangeNothingWhileBusy("the status scan"));
   const auto scanRefused = std::chrono::steady_clock::now();
-  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the status scan", kAltSpace | kCloseBox, kScan));
+  ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the status scan", kAltSpace | kCloseBox, nullptr));
   Shot("status", "scanning");
   ASSERT_TRUE(ScanEnds(IDD_PAGE_STATUS_SCAN, IDC_STATUS_SCAN_STATUS)) << "the scan's result never showed";
   EXPECT_LE(MsSince(scanRefused), kScanMs + 2000) << "the scan did not end on time after the refusals";
