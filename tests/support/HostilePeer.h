@@ -9,7 +9,10 @@
 //
 // Flood(n) has it announce n distinct MACs that no device has (17-byte texts
 // "ZZ:..."), each once, kFloodBurst every kFloodTickMs: a pace the program's
-// GUI thread keeps up with, so that the kernel drops none of them.
+// GUI thread keeps up with, so that the kernel drops none of them. Where the
+// receiver can say how many it has taken in (Received), Flood(n, ahead) sends
+// as fast as it takes them, never more than `ahead` beyond: no pace to guess
+// on a loaded machine.
 #pragma once
 
 #include <atomic>
@@ -24,7 +27,8 @@ class HostilePeer {
   HostilePeer& operator=(const HostilePeer&) = delete;
   bool bound() const { return bound_; }
   // Starts a flood of `macs` announcements (the MACs of an earlier flood again).
-  void Flood(int macs);
+  void Flood(int macs, int ahead = 0);
+  void Received(int count) { received_ = count; }
   // How many announcements of the flood have gone out.
   int Flooded() const { return flooded_; }
 
@@ -33,11 +37,14 @@ class HostilePeer {
   static constexpr int kFloodTickMs = 10;
 
   void Serve();
+  int FloodBurst() const;
 
   int socket_ = -1;
   bool bound_ = false;
   std::atomic<bool> stop_{false};
   std::atomic<int> flood_{0};
   std::atomic<int> flooded_{0};
+  std::atomic<int> ahead_{0};
+  std::atomic<int> received_{0};
   std::thread thread_;
 };
