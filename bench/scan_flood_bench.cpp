@@ -8,10 +8,10 @@
 // of this process.
 //
 // The page binds the QUAV ports and broadcasts, so it runs only inside a
-// private network (tools/netns-run). The flood goes out at the hostile peer's
-// pace (HostilePeer.h), which a clock sped up S times must leave room for: the
-// listen window of a scan after the first is 20 s / S. From a release tree
-// without sanitizers:
+// private network (tools/netns-run). The flood goes out as fast as the page
+// takes it in (HostilePeer.h), so that the kernel drops none; it must end
+// within the listen window of a scan after the first, 20 s / S. From a
+// release tree without sanitizers:
 //
 //   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTRELLIAN_BENCH=ON -DTRELLIAN_TESTS=OFF
 //   cmake --build build/release -j3 --target scan_flood_bench
@@ -38,6 +38,8 @@ CWizardApp theApp;
 namespace {
 
 using RealClock = std::chrono::steady_clock;
+
+const int kFloodAhead = 100;  // announcements on their way at most: well below what a socket holds
 
 // The status scan page with the real time of the tick that ends its scan.
 class TimedScanPage : public CStatusScanPage {
@@ -111,8 +113,13 @@ int main(int argc, char** argv) {
     for (int scan = 1; scan <= scans; ++scan) {
       page.endMs = -1;
       page.OnEnterPage();
-      peer.Flood(macs);
-      const bool ended = testkit::PumpUntil([&page] { return !page.IsScanning(); }, 10u * 60u * 1000u);
+      peer.Flood(macs, kFloodAhead);
+      const bool ended = testkit::PumpUntil(
+          [&] {
+            peer.Received(page.SetAside().Count());
+            return !page.IsScanning();
+          },
+          10u * 60u * 1000u);
       const CString result = page.StatusText();
       std::printf("scan %d: set aside %6d   end of scan %9.1f ms   result text %8d bytes   flood sent %s\n", scan,
                   SetAsideCount(result), page.endMs, result.GetLength(), peer.Flooded() == macs ? "whole" : "PART");
