@@ -7,12 +7,10 @@
 // at 10.1.0.255, 0A0B0C0D0E09 at 10.1.1.0), and every 100 ms it announces that device as the Master of
 // a group named "Lobby\r\nEvil". It shares the request port with apsim.
 //
-// Flood(n) has it announce n distinct MACs that no device has (17-byte texts
-// "ZZ:..."), each once, kFloodBurst every kFloodTickMs: a pace the program's
-// GUI thread keeps up with, so that the kernel drops none of them. Where the
-// receiver can say how many it has taken in (Received), Flood(n, ahead) sends
-// as fast as it takes them, never more than `ahead` beyond: no pace to guess
-// on a loaded machine.
+// Flood(n, ahead) has it announce n distinct MACs that no device has (17-byte
+// texts "ZZ:..."), each once, as fast as the receiver takes them in: never
+// more than `ahead` beyond the count it last reported (Received), so that
+// the kernel drops none of them however loaded the machine is.
 #pragma once
 
 #include <atomic>
@@ -27,15 +25,13 @@ class HostilePeer {
   HostilePeer& operator=(const HostilePeer&) = delete;
   bool bound() const { return bound_; }
   // Starts a flood of `macs` announcements (the MACs of an earlier flood again).
-  void Flood(int macs, int ahead = 0);
+  void Flood(int macs, int ahead);
+  // The receiver has taken in `count` announcements (and perhaps more besides).
   void Received(int count) { received_ = count; }
   // How many announcements of the flood have gone out.
   int Flooded() const { return flooded_; }
 
  private:
-  static constexpr int kFloodBurst = 50;
-  static constexpr int kFloodTickMs = 10;
-
   void Serve();
   int FloodBurst() const;
 
