@@ -1,6 +1,5 @@
 #include "CDiscoveryTask.h"
 
-#include <cstdio>
 #include <iterator>
 
 #include "DelayPumpMessages.h"
@@ -33,32 +32,37 @@ const RecordField kListenFields[] = {
 
 }  // namespace
 
-BOOL RecordFromAnswer(basicVarList* list, int mode, CDeviceRecord& record, CString* why) {
+BOOL RecordFromAnswer(basicVarList* list, int mode, CDeviceRecord& record, SetAsideAnswers::Entry* why) {
   const RecordField* fields = mode == CDiscoveryTask::kBroadcast ? kBroadcastFields : kListenFields;
   const int fieldCount =
       mode == CDiscoveryTask::kBroadcast ? int(std::size(kBroadcastFields)) : int(std::size(kListenFields));
   const int n = list->GetResponseItemCount(0);
-  CString reason;
-  if (n < 0) reason = "no response list";
   // Texts that are shown go on one line; the group password is compared,
   // never shown, and is kept as it came.
   for (int i = 0; i < n && i < fieldCount; ++i) {
     const CString value = list->GetResponseItemValue(0, i);
     record.*fields[i] = fields[i] == &CDeviceRecord::m_strGroupPassword ? value : OneLineText(value);
   }
-  // Each reason names the device's MAC first, as the scan page lists them.
   const CString& mac = record.m_strMac;
-  if (reason.IsEmpty() && mac.IsEmpty()) reason = "no MAC";
-  if (reason.IsEmpty() && !IsDeviceMacText(mac)) reason = mac + ": no device's MAC";
-  if (reason.IsEmpty() && !IsUnicastAddressText(record.m_strIp)) reason = mac + ": " + record.m_strIp + " is no host address";
+  const CString& ip = record.m_strIp;
+  const CString& netmask = record.m_strNetmask;
+  SetAsideAnswers::Entry aside;
+  if (n < 0 || mac.IsEmpty())
+    aside = {};
+  else if (!IsDeviceMacText(mac))
+    aside = {mac, SetAsideAnswers::kNotDeviceMac, {}};
+  else if (!IsUnicastAddressText(ip))
+    aside = {mac, SetAsideAnswers::kNotHostAddress, {ip}};
   // A device's netmask is a run of ones from the top, and its address a host
   // of that subnet; neither answer names a gateway.
-  if (reason.IsEmpty() && !IsValidNetmaskText(record.m_strNetmask))
-    reason = mac + ": netmask " + record.m_strNetmask + " is no netmask";
-  if (reason.IsEmpty() && !IsValidHostIp(record.m_strIp, record.m_strNetmask))
-    reason = mac + ": " + record.m_strIp + " is no host under " + record.m_strNetmask;
-  if (why) *why = reason;
-  return reason.IsEmpty();
+  else if (!IsValidNetmaskText(netmask))
+    aside = {mac, SetAsideAnswers::kNotNetmask, {netmask}};
+  else if (!IsValidHostIp(ip, netmask))
+    aside = {mac, SetAsideAnswers::kNotHostOfSubnet, {ip, netmask}};
+  else
+    return TRUE;
+  if (why) *why = aside;
+  return FALSE;
 }
 
 CDiscoveryTask::CDiscoveryTask(int mode)
@@ -94,15 +98,17 @@ void CDiscoveryTask::Forget(void* owner) {
   if (m_pOwner != owner) return;
   m_pfnResult = nullptr;
   m_pOwner = nullptr;
+  m_pSetAside = nullptr;
 }
 
 void CDiscoveryTask::StartListen() { m_pClient->StartListen(); }
 void CDiscoveryTask::StopListen() { m_pClient->StopListen(); }
 
-void CDiscoveryTask::Run(DiscoveryResultProc proc, void* owner) {
+void CDiscoveryTask::Run(DiscoveryResultProc proc, void* owner, SetAsideAnswers* aside) {
   m_bDone = FALSE;
   m_pfnResult = proc;
   m_pOwner = owner;
+  m_pSetAside = aside;
   try {
     m_list = QUAVVarlist(m_nMode == kBroadcast ? kBroadcastDiscoveryTable : kListenDiscoveryTable);
     for (POSITION pos = m_seenMacs.GetHeadPosition(); pos;) {
@@ -131,7 +137,7 @@ void CDiscoveryTask::OnResponse(VhQUAVError* error, basicVarList* list, void* us
   auto* task = static_cast<CDiscoveryTask*>(user);
   // One device's refusal says nothing of the others: the scan goes on.
   if (error->code != 0 && error->code != QUAV_TIMEOUT && !error->extra.IsEmpty()) {
-    task->Ignore(error->extra + ": answered " + QUAVFailureText(error->message));
+    task->SetAside({error->extra, SetAsideAnswers::kRefused, {QUAVFailureText(error->message)}});
     return;
   }
   task->HandleResponse(error->code, list);
@@ -141,7 +147,7 @@ void CDiscoveryTask::HandleResponse(int code, basicVarList* list) {
   if (code == QUAV_TIMEOUT) {
     if (m_nRetries > 0) {
       --m_nRetries;
-      Run(m_pfnResult, m_pOwner);
+      Run(m_pfnResult, m_pOwner, m_pSetAside);
     } else {
       End(1);
     }
@@ -154,19 +160,17 @@ void CDiscoveryTask::HandleResponse(int code, basicVarList* list) {
 
 void CDiscoveryTask::ReportDevice(basicVarList* list) {
   CDeviceRecord record;
-  CString why;
+  SetAsideAnswers::Entry why;
   if (!RecordFromAnswer(list, m_nMode, record, &why)) {
-    // Answers without a MAC at all are noise, not worth a line.
-    if (!record.m_strMac.IsEmpty()) Ignore(why);
+    if (!why.mac.IsEmpty()) SetAside(why);
     return;
   }
   AddSeenMac(record.m_strMac);
   if (m_pfnResult) m_pfnResult(0, &record, m_pOwner);
 }
 
-void CDiscoveryTask::Ignore(const CString& line) {
-  m_ignored.AddTail(line);
-  std::fprintf(stderr, "Trellian: discovery: %s\n", line.GetString());
+void CDiscoveryTask::SetAside(const SetAsideAnswers::Entry& entry) {
+  if (m_pSetAside) m_pSetAside->Add(entry);
 }
 
 void CDiscoveryTask::End(int status) {

@@ -4,8 +4,8 @@
 // group members send by themselves, for 20 s. The first time-out of a task's
 // life is retried once, with the devices already heard listed in the request
 // so that they keep quiet. A device that answers with a failure status, and
-// an answer that names no valid device, is set aside (and logged); the scan
-// goes on for the others.
+// an answer that names no valid device, is set aside in the owner's list
+// (SetAsideAnswers); the scan goes on for the others.
 //
 // Everything runs on the thread that created the task: the client's window
 // drives the answer handler, which calls the owner's DiscoveryResultProc.
@@ -13,20 +13,22 @@
 
 #include "CDeviceRecord.h"
 #include "DeviceTask.h"
+#include "SetAsideAnswers.h"
 
 // Status 0: one device; the record lives only for the call (the owner copies
 // it). Status 1: the scan is finished. Status -1: it failed; no record.
 typedef int (*DiscoveryResultProc)(int status, CDeviceRecord* record, void* owner);
 
 // The record of one answer (a Discover answer, mode 1, or an announcement,
-// mode 0), its device texts on one line. FALSE, with the reason in `why`,
-// for an answer that names no device that can be configured: no response
-// list, a MAC that is not 12 hex digits (or the broadcast MAC), an address
-// that is not a unicast IPv4 host address, a netmask that is not a run of
-// ones from the top, or an address that is its subnet's network or
-// broadcast address. MACs come upper-case from the QUAV library's decoder,
-// as every list of the program compares them.
-BOOL RecordFromAnswer(basicVarList* list, int mode, CDeviceRecord& record, CString* why);
+// mode 0), its device texts on one line. FALSE, with the answer's MAC and the
+// reason in `why`, for an answer that names no device that can be
+// configured: a MAC that is not 12 hex digits (or the broadcast MAC), an
+// address that is not a unicast IPv4 host address, a netmask that is not a
+// run of ones from the top, or an address that is its subnet's network or
+// broadcast address. An answer without a response list or a MAC leaves the
+// MAC in `why` empty: it is noise, not worth naming. MACs come upper-case
+// from the QUAV library's decoder, as every list of the program compares them.
+BOOL RecordFromAnswer(basicVarList* list, int mode, CDeviceRecord& record, SetAsideAnswers::Entry* why);
 
 class CDiscoveryTask {
  public:
@@ -39,20 +41,18 @@ class CDiscoveryTask {
   CDiscoveryTask(const CDiscoveryTask&) = delete;
   CDiscoveryTask& operator=(const CDiscoveryTask&) = delete;
 
-  void Run(DiscoveryResultProc proc, void* owner);
+  // Starts a scan. What it sets aside goes into `aside` (null: nowhere),
+  // which the owner keeps until the task forgets it.
+  void Run(DiscoveryResultProc proc, void* owner, SetAsideAnswers* aside = nullptr);
   void ClearSeenMacs();
   void AddSeenMac(const CString& mac);
-  // The owner is going away: the running scan reports nothing more to it.
+  // The owner is going away: the running scan reports nothing more to it,
+  // and sets nothing more aside in its list.
   void Forget(void* owner);
   void StartListen();
   void StopListen();
 
   BOOL IsDone() const { return m_bDone; }
-  // The answers set aside since the task was made, one line each, the MAC
-  // first, then the reason: devices that answered with a failure status and
-  // records that were refused. The scan goes on without them; each is also
-  // written to standard error.
-  const CStringList& IgnoredAnswers() const { return m_ignored; }
   const CStringList& SeenMacs() const { return m_seenMacs; }
   // 0: Run waits, pumping messages, until the scan is done.
   void SetAsync(BOOL async) { m_bAsync = async; }
@@ -62,17 +62,17 @@ class CDiscoveryTask {
   void HandleResponse(int code, basicVarList* list);
   void ReportDevice(basicVarList* list);
   void End(int status);
-  void Ignore(const CString& line);
+  void SetAside(const SetAsideAnswers::Entry& entry);
 
   DiscoveryResultProc m_pfnResult = nullptr;
   void* m_pOwner = nullptr;
+  SetAsideAnswers* m_pSetAside = nullptr;
   BOOL m_bAsync = TRUE;
   unsigned long m_nTimeout;
   int m_nRetries = 1;
   BOOL m_bDone = FALSE;
   int m_nMode;
   CStringList m_seenMacs;
-  CStringList m_ignored;
   CQUAVTaskClient* m_pClient;
   QUAVVarlist m_list;
 };

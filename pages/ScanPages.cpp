@@ -1,7 +1,6 @@
 #include "ScanPages.h"
 
-#include <algorithm>
-#include <vector>
+#include <iterator>
 
 #include "CDeviceRecord.h"
 #include "CDiscoveryTask.h"
@@ -22,6 +21,14 @@ const COLORREF kStatusBack = RGB(72, 72, 72);
 const COLORREF kWhite = RGB(255, 255, 255);
 const char kModel[] = "RIZ-4410";
 
+// The words of each reason for setting an answer aside, by SetAsideAnswers::Reason.
+const char* const kSetAsideKeys[] = {
+    /*kNotDeviceMac*/ "IDS_STR_ASIDE_MAC",       /*kNotHostAddress*/ "IDS_STR_ASIDE_HOST",
+    /*kNotNetmask*/ "IDS_STR_ASIDE_NETMASK",     /*kNotHostOfSubnet*/ "IDS_STR_ASIDE_SUBNET",
+    /*kRefused*/ "IDS_STR_ASIDE_REFUSED",
+};
+static_assert(std::size(kSetAsideKeys) == SetAsideAnswers::kReasonCount, "words for every reason");
+
 // The role as a device reports it, as the pages show it; null for a role
 // that no member has.
 const char* RoleName(const CString& role) {
@@ -38,7 +45,10 @@ const char* RoleName(const CString& role) {
 
 // ---------------------------------------------------------------- CScanPage
 
-CScanPage::CScanPage(const Design& design) : CWizardPage(design.templateId, nullptr), m_design(design) {}
+CScanPage::CScanPage(const Design& design)
+    : CWizardPage(design.templateId, nullptr),
+      m_design(design),
+      m_setAside([this](const SetAsideAnswers::Entry& entry) { return SetAsideLine(entry); }) {}
 
 CScanPage::~CScanPage() { delete m_pProgress; }
 
@@ -99,15 +109,14 @@ void CScanPage::StartScan() {
   SetBusy(TRUE);
   SetStatusText("", FALSE);
   SetWaitCursor(1);
-  m_nAsideBeforeA = m_pDiscoveryA ? m_pDiscoveryA->IgnoredAnswers().GetCount() : 0;
-  m_nAsideBeforeB = m_pDiscoveryB ? m_pDiscoveryB->IgnoredAnswers().GetCount() : 0;
+  m_setAside.Clear();
   if (m_pDiscoveryA) {
     m_pDiscoveryA->ClearSeenMacs();
-    m_pDiscoveryA->Run(OnGroupFound, this);
+    m_pDiscoveryA->Run(OnGroupFound, this, &m_setAside);
   }
   if (m_pDiscoveryB) {
     m_pDiscoveryB->ClearSeenMacs();
-    m_pDiscoveryB->Run(OnDeviceFound, this);
+    m_pDiscoveryB->Run(OnDeviceFound, this, &m_setAside);
   }
   SetTimer(m_design.timerId, kTickMs, nullptr);
   m_nTicks = 0;
@@ -184,44 +193,65 @@ void CScanPage::EndScan() {
   SetBusy(FALSE);
   Merge();
   m_nScanning = 0;
-  const CString aside = SetAsideText();
-  SetStatusText(ResultLine() + aside, !aside.IsEmpty());
+  const CString line = ResultLine();
+  if (m_setAside.Count() > 0)
+    SetStatusText(WithSetAside(line), TRUE);
+  else
+    SetStatusText(line, FALSE);
+}
+
+CSize CScanPage::StatusSize(CWnd& status, BOOL tall) {
+  const int kTemplateHeight = 28, kTallHeight = 100;  // dialog units; 108 + 100 ends above the buttons
+  CRect size(0, 0, 0, tall ? kTallHeight : kTemplateHeight);
+  MapDialogRect(&size);
+  CRect place;
+  status.GetWindowRect(&place);
+  return CSize(place.Width(), size.Height());
 }
 
 void CScanPage::SetStatusText(const CString& text, BOOL tall) {
   CWnd* status = GetDlgItem(m_design.statusId);
   if (!status) return;
-  const int kTemplateHeight = 28, kTallHeight = 100;  // dialog units; 108 + 100 ends above the buttons
-  CRect size(0, 0, 0, tall ? kTallHeight : kTemplateHeight);
-  MapDialogRect(&size);
+  const CSize size = StatusSize(*status, tall);
   CRect place;
   status->GetWindowRect(&place);
-  ScreenToClient(&place);
-  if (place.Height() != size.Height()) {
-    status->SetWindowPos(nullptr, 0, 0, place.Width(), size.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (place.Height() != size.cy) {
+    status->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate();
   }
   status->SetWindowText(text);
 }
 
-CString CScanPage::SetAsideText() const {
-  // A device may be set aside by both tasks, and again after a resend: each
-  // line once.
-  std::vector<CString> lines;
-  auto add = [&lines](const CDiscoveryTask* task, INT_PTR before) {
-    if (!task) return;
-    INT_PTR index = 0;
-    for (POSITION pos = task->IgnoredAnswers().GetHeadPosition(); pos; ++index) {
-      const CString& line = task->IgnoredAnswers().GetNext(pos);
-      if (index >= before && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
-    }
+CString CScanPage::SetAsideLine(const SetAsideAnswers::Entry& entry) const {
+  return FormatLangText(LangText(m_pApp, kSetAsideKeys[entry.reason]), {entry.mac, entry.details[0], entry.details[1]});
+}
+
+CString CScanPage::WithSetAside(const CString& line) {
+  const int count = m_setAside.Count();
+  auto more = [this](int n) { return "\n" + FormatLangText(LangText(m_pApp, "IDS_STR_SCAN_ASIDE_MORE"), {n}); };
+  CString text = line + "\n" + FormatLangText(LangText(m_pApp, "IDS_STR_SCAN_ASIDE"), {count});
+  CWnd* status = GetDlgItem(m_design.statusId);
+  if (!status) return text;
+  // Measured as the static draws its text: broken at words to its width.
+  const CSize box = StatusSize(*status, TRUE);
+  CClientDC dc(status);
+  CFont* font = status->GetFont();
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  auto fits = [&dc, &box](const CString& candidate) {
+    CRect need(0, 0, box.cx, 0);
+    dc.DrawText(candidate, &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    return need.Height() <= box.cy;
   };
-  add(m_pDiscoveryA, m_nAsideBeforeA);
-  add(m_pDiscoveryB, m_nAsideBeforeB);
-  if (lines.empty()) return CString();
-  CString text = "\n" + FormatLangText(LangText(m_pApp, "IDS_STR_SCAN_ASIDE"), {int(lines.size())});
-  for (const CString& line : lines) text += "\n" + line;
-  return text;
+  int shown = 0;
+  for (const SetAsideAnswers::Entry& entry : m_setAside.Entries()) {
+    const CString next = text + "\n" + SetAsideLine(entry);
+    const int rest = count - shown - 1;
+    if (!fits(rest > 0 ? next + more(rest) : next)) break;
+    text = next;
+    ++shown;
+  }
+  if (old) dc.SelectObject(old);
+  return shown < count ? text + more(count - shown) : text;
 }
 
 POSITION CScanPage::FindCandidateByMac(const CString& mac) {

@@ -16,11 +16,14 @@
 // keeps the group records of its earlier scans (the later pages of its flow
 // point at them and change them in place) and frees them only when it is
 // destroyed. The discovery tasks are borrowed from the main dialog; a page
-// that goes while a task still runs is forgotten by the task.
+// that goes while a task still runs is forgotten by the task. The answers
+// the tasks set aside go into the page's own list, emptied when a scan
+// starts; the result names as many as its box shows and counts the others.
 #pragma once
 
 #include "CWizardPage.h"
 #include "RTStatic.h"
+#include "SetAsideAnswers.h"
 #include "afxcmn.h"
 
 class CDeviceRecord;
@@ -62,6 +65,7 @@ class CScanPage : public CWizardPage {
   int CollectGroupNames();
 
   BOOL IsScanning() const { return m_nScanning; }
+  const SetAsideAnswers& SetAside() const { return m_setAside; }
   int Ticks() const { return m_nTicks; }
   CString StatusText();
 
@@ -87,11 +91,15 @@ class CScanPage : public CWizardPage {
   virtual void TakeOver(const CDeviceRecord& device, CDeviceRecord& member);
   // Sets the no-result flag and returns the result line.
   virtual CString ResultLine();
-  // The answers the discovery tasks set aside during this scan, a line each
-  // under a heading; empty when there were none.
-  CString SetAsideText() const;
-  // The result line as the template has it, or reaching down to just above
+  // The result line, then the count of the answers set aside during this
+  // scan, then as many of them as the tall box shows, a line each, and the
+  // count of those that did not fit.
+  CString WithSetAside(const CString& line);
+  // How a set-aside answer reads, on the page and in the log.
+  CString SetAsideLine(const SetAsideAnswers::Entry& entry) const;
+  // The result box as the template has it, or reaching down to just above
   // the frame's buttons, room for the set-aside answers.
+  CSize StatusSize(CWnd& status, BOOL tall);
   void SetStatusText(const CString& text, BOOL tall);
 
   void CopyAnswer(const CDeviceRecord& from, CDeviceRecord& to) const;
@@ -108,9 +116,7 @@ class CScanPage : public CWizardPage {
   DECLARE_MESSAGE_MAP()
 
   const Design m_design;
-  // How many answers each discovery task had set aside when the scan began.
-  INT_PTR m_nAsideBeforeA = 0;
-  INT_PTR m_nAsideBeforeB = 0;
+  SetAsideAnswers m_setAside;
 };
 
 class CScanNewApPage : public CScanPage {

@@ -321,13 +321,18 @@ ip = 10.250.0.45
 )"));
   CDiscoveryTask refusing(CDiscoveryTask::kBroadcast);
   Scan refused;
-  refusing.Run(Scan::Result, &refused);
+  SetAsideAnswers aside([](const SetAsideAnswers::Entry& entry) { return entry.mac; });
+  refusing.Run(Scan::Result, &refused, &aside);
   ASSERT_TRUE(testkit::PumpUntil([&] { return !refused.ends.empty(); }, 30000));
   EXPECT_EQ(refused.ends, std::vector<int>{1});
   ASSERT_EQ(refused.devices.size(), 1u);
   EXPECT_STREQ(refused.devices[0].m_strMac, "000D88D00005");
-  ASSERT_GE(refusing.IgnoredAnswers().GetCount(), 1);
-  EXPECT_STREQ(refusing.IgnoredAnswers().GetHead(), "000D88D00004: answered Not Done!");
+  // It refused the Discover and its resend alike: one entry, with the device's words.
+  EXPECT_EQ(aside.Count(), 1);
+  ASSERT_EQ(aside.Entries().size(), 1u);
+  EXPECT_STREQ(aside.Entries()[0].mac, "000D88D00004");
+  EXPECT_EQ(aside.Entries()[0].reason, SetAsideAnswers::kRefused);
+  EXPECT_STREQ(aside.Entries()[0].details[0], "Not Done!");
 }
 
 TEST_F(DeviceTasks, SynchronousRunReturnsWhenTheScanIsDone) {

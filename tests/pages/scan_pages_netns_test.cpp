@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "HostilePeer.h"
 #include "MainDialogUnderTest.h"
 #include "ScanPages.h"
+#include "ScanPagesRes.h"
 #include "TempDir.h"
 #include "TestKit.h"
 #include "WizardFlows.h"
@@ -307,15 +309,10 @@ TEST_F(ScanLab, ModifyScanMergesAndEnteringAgainStartsANewScan) {
   EXPECT_EQ(Status(scan), "2 AP Vezovi group(s) found.");
 }
 
-bool Holds(const CStringList& lines, const std::string& text) {
-  for (POSITION pos = lines.GetHeadPosition(); pos;)
-    if (lines.GetNext(pos) == text.c_str()) return true;
-  return false;
-}
-
-// What cannot be addressed safely is set aside and named in the page's
-// result, where the person sees it; every other host is listed, whatever the
-// last part of its address.
+// What cannot be addressed safely, and a device that refused the search,
+// are set aside and named in the page's result, each in its own words, where
+// the person sees it; every other host is listed, whatever the last part of
+// its address.
 TEST_F(ScanLab, AnswersNoDeviceCouldGiveAreSetAsideAndTextsShowOnOneLine) {
   HostilePeer peer;
   ASSERT_TRUE(peer.bound());
@@ -341,22 +338,118 @@ TEST_F(ScanLab, AnswersNoDeviceCouldGiveAreSetAsideAndTextsShowOnOneLine) {
     names.push_back(scan->m_groupNames.GetNext(pos).GetString());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Lobby", "Lobby  Evil", "Roof"}));
-  const std::string status = Status(scan);
-  EXPECT_EQ(status.rfind("3 AP Vezovi group(s) found.\n", 0), 0u) << status;
-  for (const char* named : {"\n5 answer(s) set aside as unsafe to address:\n", "\nZZZZZZZZZZZZ: no device's MAC",
-                            "\n0A0B0C0D0E03: 255.255.255.255 is no host address",
-                            "\n0A0B0C0D0E05: answered Not Done!"})
-    EXPECT_NE(status.find(named), std::string::npos) << named << "\n" << status;
-  EXPECT_EQ(status.find("0A0B0C0D0E08"), std::string::npos) << status;
-  EXPECT_EQ(status.find("0A0B0C0D0E09"), std::string::npos) << status;
+  // The peer answers the Discover and its resend alike: each once, in the
+  // order it sends them.
+  EXPECT_EQ(Status(scan),
+            "3 AP Vezovi group(s) found.\n"
+            "5 answer(s) set aside:\n"
+            "ZZZZZZZZZZZZ: no device's MAC\n"
+            "0A0B0C0D0E03: 255.255.255.255 is no host address\n"
+            "0A0B0C0D0E05: refused the search (Not Done!)\n"
+            "0A0B0C0D0E06: netmask 255.0.255.0 is no netmask\n"
+            "0A0B0C0D0E07: 10.250.0.127 is no host under 255.255.255.128");
   Shoot("lab_set_aside");
+}
 
-  const CStringList& ignored = dialog_->m_pDiscoveryB->IgnoredAnswers();
-  EXPECT_TRUE(Holds(ignored, "ZZZZZZZZZZZZ: no device's MAC"));
-  EXPECT_TRUE(Holds(ignored, "0A0B0C0D0E03: 255.255.255.255 is no host address"));
-  EXPECT_TRUE(Holds(ignored, "0A0B0C0D0E05: answered Not Done!"));
-  EXPECT_TRUE(Holds(ignored, "0A0B0C0D0E06: netmask 255.0.255.0 is no netmask"));
-  EXPECT_TRUE(Holds(ignored, "0A0B0C0D0E07: 10.250.0.127 is no host under 255.255.255.128"));
+// Lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const int kFloodMacs = 20000;
+const int kFloodAhead = 100;  // well below what the program's socket holds
+const int kPeerSetAside = 5;  // the hostile peer's own records that are set aside
+
+// The peer floods while the page scans, no faster than the page takes the
+// announcements in; true when the scan ended after the whole flood.
+bool FloodUntilTheScanEnds(HostilePeer& peer, CScanPage* page) {
+  peer.Flood(kFloodMacs, kFloodAhead);
+  const bool ended = testkit::PumpUntil(
+      [&] {
+        peer.Received(page->SetAside().Count());
+        return !page->IsScanning();
+      },
+      kScanLimitMs);
+  return ended && peer.Flooded() == kFloodMacs;
+}
+
+// How many lines of its font the page's result box holds.
+int BoxLines(CScanPage* page, int id) {
+  CWnd* box = page->GetDlgItem(id);
+  CRect client;
+  box->GetClientRect(&client);
+  CClientDC dc(box);
+  CFont* old = dc.SelectObject(box->GetFont());
+  TEXTMETRIC metrics{};
+  dc.GetTextMetrics(&metrics);
+  dc.SelectObject(old);
+  return client.Height() / metrics.tmHeight;
+}
+
+// A flood of bogus announcements, each of another MAC: the result names how
+// many answers were set aside, lists as many as its box shows and counts the
+// others, and the log has a line per MAC; the next scan starts afresh.
+TEST_F(ScanLab, AFloodOfBogusMacsIsCountedInAResultOfAFewLines) {
+  HostilePeer peer;
+  ASSERT_TRUE(peer.bound());
+  OpenMainDialog();
+  testing::internal::CaptureStderr();
+  Press(IDC_MAIN_MODIFY);
+  auto* scan = dynamic_cast<CModifyScanPage*>(dialog_->Frame(CMainDlg::kModifyFlow)->Page(kModifyScan));
+  ASSERT_NE(scan, nullptr);
+  const bool flooded = FloodUntilTheScanEnds(peer, scan);
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(flooded);
+
+  const int count = kFloodMacs + kPeerSetAside;
+  const std::vector<std::string> lines = Lines(Status(scan));
+  ASSERT_GE(lines.size(), 4u) << Status(scan);
+  EXPECT_EQ(lines[0], "3 AP Vezovi group(s) found.");
+  EXPECT_EQ(lines[1], std::to_string(count) + " answer(s) set aside:");
+  const int shown = int(lines.size()) - 3;
+  EXPECT_EQ(lines.back(), "and " + std::to_string(count - shown) + " more");
+  for (int i = 2; i < 2 + shown; ++i)
+    EXPECT_TRUE(lines[i].rfind("ZZ", 0) == 0 || lines[i].rfind("0A0B0C0D0E0", 0) == 0) << lines[i];
+  // The lines fill the box, none of them wrapped.
+  EXPECT_EQ(int(lines.size()), BoxLines(scan, IDC_MODIFY_SCAN_STATUS));
+
+  // A line on standard error per MAC, though the peer's own came twice.
+  int logged = 0;
+  for (const std::string& line : Lines(log)) logged += line.rfind("Trellian: discovery: set aside ", 0) == 0;
+  EXPECT_EQ(logged, count);
+  Shoot("lab_set_aside_flood");
+
+  // The next scan, without a flood, names the peer's own only.
+  CWizardFrame* frame = dialog_->Frame(CMainDlg::kModifyFlow);
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
+  Press(IDC_MAIN_MODIFY);
+  ASSERT_TRUE(ScanEnds(scan));
+  EXPECT_EQ(Lines(Status(scan)).size(), 2u + kPeerSetAside) << Status(scan);
+  EXPECT_EQ(scan->SetAside().Count(), kPeerSetAside);
+}
+
+// The create page's result line takes two lines of its box; the flood's
+// lines still end inside it.
+TEST_F(ScanLab, AFloodUnderAWrappedResultLineStillEndsWithItsCount) {
+  HostilePeer peer;
+  ASSERT_TRUE(peer.bound());
+  OpenMainDialog();
+  Press(IDC_MAIN_CREATE);
+  CScanNewApPage* scan = ScanForNewGroup("Roof");
+  ASSERT_NE(scan, nullptr);
+  ASSERT_TRUE(FloodUntilTheScanEnds(peer, scan));
+  const int count = kFloodMacs + kPeerSetAside;
+  const std::vector<std::string> lines = Lines(Status(scan));
+  ASSERT_GE(lines.size(), 4u) << Status(scan);
+  EXPECT_EQ(lines[0], "An AP Vezovi with this name already exists. Please go back and choose another name.");
+  EXPECT_EQ(lines[1], std::to_string(count) + " answer(s) set aside:");
+  EXPECT_EQ(lines.back(), "and " + std::to_string(count - (int(lines.size()) - 3)) + " more");
+  // The first line takes two of the box's.
+  EXPECT_EQ(int(lines.size()) + 1, BoxLines(scan, IDC_SCAN_NEW_STATUS));
+  Shoot("lab_set_aside_flood_create");
 }
 
 // A page that goes while its scan still runs: the tasks report nothing more
