@@ -286,7 +286,7 @@ class CApplyPage : public CWizardPage {
   LPCTSTR SetAndSettle(SnmpControlVarList* list);
   // `answered`, when given, is set when the device answered the read.
   static BOOL HoldsWhatWasWritten(SnmpControlVarList* list, BOOL* answered = nullptr);
-  // A Get with more tries than a write has: a read changes nothing on the
+  // A Get with one try more than a write has: a read changes nothing on the
   // device, and an unanswered one would fail a device that may be fine.
   static void GetPatiently(SnmpBoundVarList* list);
   // The lists the engine writes through: their failures become log lines.

@@ -113,11 +113,14 @@ BOOL CApplyPage::HoldsWhatWasWritten(SnmpControlVarList* list, BOOL* answered) {
   return holds;
 }
 
-// The tries are the request's when it goes out: a list that runs
-// asynchronously keeps them for its answer.
+// One try more than the request has: a read changes nothing on the device,
+// and one whose answers were all lost would fail a device that may be fine;
+// a device that answers nothing costs that one try. The tries are the
+// request's when it goes out: a list that runs asynchronously keeps them for
+// its answer.
 void CApplyPage::GetPatiently(SnmpBoundVarList* list) {
   const int retries = list->m_Request.m_nRetries;
-  list->m_Request.m_nRetries = 2 * retries + 1;
+  list->m_Request.m_nRetries = retries + 1;
   try {
     list->Get();
   } catch (CVHException*) {

@@ -54,6 +54,12 @@ class ApplySnmp : public ::testing::Test {
   // The SNMP chain alone, over devices whose SNMP is on already: the store
   // as the QUAV phase leaves it.
   void RunChain(ApplyHost& h) {
+    StartChain(h);
+    WaitForRelease(h);
+    EXPECT_EQ(h.page.made_busy, 0);
+  }
+  // Its start: the chain runs while the test pumps.
+  void StartChain(ApplyHost& h) {
     h.page.FillStore();
     h.page.m_usersName.SetWindowText("admin");
     h.page.m_usersPassword.SetWindowText(h.page.m_strGroupPassword);
@@ -63,8 +69,6 @@ class ApplySnmp : public ::testing::Test {
     }
     h.page.m_nCurrentDevice = 0;
     h.page.PostMessage(WM_APPLY_NEXTDEVICE);
-    WaitForRelease(h);
-    EXPECT_EQ(h.page.made_busy, 0);
   }
   // The second instance, given the first one's records and its target.
   static void HandOn(ApplyHost& from, ApplyHost& to) {
