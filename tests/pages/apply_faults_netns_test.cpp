@@ -67,10 +67,7 @@ TEST_F(ApplySnmp, ASilentMemberFailsOneTryAfterItsReadAndALateAnswerIsTaken) {
   }
   sim_.reset();
 
-  StartDevices(SnmpDevice("000D88C00001", "10.250.0.21", "faults = drop_get=dot11ApMode:4\n") + SecondDevice());
-  ApplyHost h(TwoMembers());
-  RunChain(h);
-  const std::vector<std::string> log = h.Log();
+  const std::vector<std::string> log = RunChainOfTwo("faults = drop_get=dot11ApMode:4\n");
   EXPECT_FALSE(Mentions(log, "checking the access point mode")) << ::testing::PrintToString(log);
   EXPECT_EQ(CountLines(log, "10.250.0.21 (000D88C00001): joining the AP Vezovi... OK!"), 1u);
   EXPECT_NE(sim_->Log().find("snmp drop answer to get of dot11ApMode"), std::string::npos);
@@ -78,13 +75,7 @@ TEST_F(ApplySnmp, ASilentMemberFailsOneTryAfterItsReadAndALateAnswerIsTaken) {
 }
 
 TEST_F(ApplySnmp, AGroupSettingsWriteWithAnErrorStatusSkipsTheRestOfThatDevice) {
-  StartDevices(SnmpDevice("000D88C00001", "10.250.0.21", "faults = snmp_error=dot11APTrevakStatus:5\n") +
-               SecondDevice());
-  ApplyHost h(TwoMembers());
-  OperatorAnswers answers("");
-  RunChain(h);
-  const std::vector<std::string> log = h.Log();
-  EXPECT_TRUE(answers.boxes.empty());
+  const std::vector<std::string> log = RunChainOfTwo("faults = snmp_error=dot11APTrevakStatus:5\n");
   EXPECT_EQ(CountLines(log, "10.250.0.21 (000D88C00001): joining the AP Vezovi... Failed!"), 1u)
       << ::testing::PrintToString(log);
   EXPECT_FALSE(Mentions(log, "10.250.0.21: writing"));

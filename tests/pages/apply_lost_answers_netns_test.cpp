@@ -199,13 +199,7 @@ TEST_F(LostAnswers, TheGroupSettingsWithTheirAnswersLostAreSettledByWhatTheDevic
   const std::string kLine = "10.250.0.21 (000D88C00001): joining the AP Vezovi... ";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device + c.fault);
-    StartDevices(SnmpDevice(kMacs[0], "10.250.0.21", c.device + "faults = hide_secrets, " + c.fault + "\n") +
-                 SecondDevice());
-    ApplyHost h(TwoMembers());
-    OperatorAnswers answers("");
-    RunChain(h);
-    const std::vector<std::string> log = h.Log();
-    EXPECT_TRUE(answers.boxes.empty());
+    const std::vector<std::string> log = RunChainOfTwo(c.device + "faults = hide_secrets, " + c.fault + "\n");
     std::map<std::string, std::string> state = sim_->State(kMacs[0]);
     if (c.taken) {
       EXPECT_EQ(CountLines(log, kLine + kOkAnswerLost), 1u) << ::testing::PrintToString(log);
