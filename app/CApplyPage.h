@@ -35,6 +35,9 @@
 class CCommunityTask;
 class CQUAVTaskClient;
 class CSetIpTask;
+class QUAVVarlist;
+class basicVarList;
+struct VhQUAVError;
 class SnmpBoundVarList;
 class SnmpControlVarList;
 struct SnmpRequestResult;
@@ -278,16 +281,33 @@ class CApplyPage : public CWizardPage {
   // Drops every search without a line: the run is over or the page goes.
   void EndRestartSearches();
 
-  // A synchronous Set of the whole list, settled by a read-back when its
-  // answers never came, and written once more when the device answers
-  // without holding it: the status key of its line (IDS_STR_OK,
-  // IDS_STR_OK_LOST when the device holds what was written, IDS_STR_FAIL).
-  LPCTSTR SetAndSettle(SnmpControlVarList* list);
-  // `answered`, when given, is set when the device answered the read.
-  static BOOL HoldsWhatWasWritten(SnmpControlVarList* list, BOOL* answered = nullptr);
-  // A Get with more tries than a write has: a read changes nothing on the
+  // What a read after an unanswered Set found: the device holds what was
+  // written, answered without holding it, or could not be asked.
+  enum Holding { kHolds, kHoldsNot, kNotAsked };
+  // A synchronous Set of the whole list, settled by `holds` (by default a
+  // read of what was written) when its answers never came, and written once
+  // more when the device answers without holding it: the status key of its
+  // line (IDS_STR_OK, IDS_STR_OK_LOST when the device holds what was
+  // written, IDS_STR_FAIL).
+  LPCTSTR SetAndSettle(SnmpControlVarList* list, const std::function<Holding()>& holds = nullptr);
+  // Secrets are not compared: an agent may not show them.
+  static Holding HoldsWhatWasWritten(SnmpControlVarList* list);
+  // A Get with one try more than a write has: a read changes nothing on the
   // device, and an unanswered one would fail a device that may be fine.
   static void GetPatiently(SnmpBoundVarList* list);
+  // The status key of a command's line (deviceSettingApply) from the code of
+  // its Set: IDS_STR_OK, IDS_STR_OK_SENT when its answer was lost and the
+  // device still answers a read, IDS_STR_FAIL.
+  LPCTSTR SettleCommand(SnmpBoundVarList* list, int code);
+  BOOL StillAnswers(SnmpBoundVarList* command);
+  // The login and the group settings with their secrets, the device in work
+  // at `row`.
+  Holding HoldsLogin(int row);
+  Holding HoldsGroupSettings(int row);
+  // A QUAV Get of `list` from the row's device keyed with `password`, awaited
+  // here: 0, QUAV_PASSWORD_ERROR, QUAV_TIMEOUT, or the code of a request that
+  // could not be made.
+  int QuavGet(int row, const CString& password, QUAVVarlist& list);
   // The lists the engine writes through: their failures become log lines.
   SnmpControlVarList* NewEngineVarList();
   // The AP-mode step of the device in work failed: its line, then the next device.

@@ -4,6 +4,7 @@
 // failure ends in a line where the step has one and the chain moves on, so
 // that every run reaches its end lines and releases the page.
 #include <algorithm>
+#include <memory>
 
 #include "CApplyPage.h"
 #include "CRestartSearch.h"
@@ -12,6 +13,7 @@
 #include "MibTables.h"
 #include "QUAVError.h"
 #include "SnmpControlVarList.h"
+#include "WizardTables.h"
 
 namespace {
 
@@ -43,39 +45,63 @@ const int kAccessPointIndex = 0;
 
 CApplyPage* PageOf(void* user) { return static_cast<CApplyPage*>(user); }
 
-// Runs a Set of the whole list; FALSE when it could not be made (synchronous
-// lists: when it failed).
-BOOL TrySet(SnmpBoundVarList* list) {
+// Runs a Set of the whole list: 0, or the code of a Set that could not be
+// made (synchronous lists: that failed).
+int SetCode(SnmpBoundVarList* list) {
   try {
     list->Set(1, 1, "", nullptr);
-    return TRUE;
+    return 0;
   } catch (CVHException* e) {
+    const int code = e->GetCode();
     delete e;
-    return FALSE;
+    return code;
   }
 }
+
+BOOL TrySet(SnmpBoundVarList* list) { return SetCode(list) == 0; }
 
 }  // namespace
 
 // ---------------------------------------------------------------- settling a Set
 
+namespace {
+
+// Units of 10 ms; the client sends the Get again within it.
+const unsigned long kProofTimeout = 500;
+const DWORD kProofPollMs = 10;
+
+// The secrets the engine writes: an agent may leave them out of what a read
+// shows, or mask them, so that a read-back proves nothing about them.
+bool IsSecret(const SnmpVarItem* item) {
+  const CString label = item->label;
+  return label == "usersPassword" || label == "dot11ApTrevakPassword";
+}
+
+struct QuavOutcome {
+  int code = 0;
+  BOOL done = FALSE;
+};
+
+void QuavAnswered(VhQUAVError* error, basicVarList*, void* user) {
+  auto* outcome = static_cast<QuavOutcome*>(user);
+  if (outcome->done) return;
+  outcome->code = error->code;
+  outcome->done = TRUE;
+}
+
+}  // namespace
+
 // A device that answers the read-back without holding what was written never
 // got the Set: it is written once more.
-LPCTSTR CApplyPage::SetAndSettle(SnmpControlVarList* list) {
+LPCTSTR CApplyPage::SetAndSettle(SnmpControlVarList* list, const std::function<Holding()>& holds) {
   const int kWrites = 2;
   for (int write = 1; write <= kWrites; ++write) {
-    int code = 0;
-    try {
-      list->Set(1, 1, "", nullptr);
-      return "IDS_STR_OK";
-    } catch (CVHException* e) {
-      code = e->GetCode();
-      delete e;
-    }
+    const int code = SetCode(list);
+    if (code == 0) return "IDS_STR_OK";
     if (code != SNMPCODE_TIMEOUT) break;
-    BOOL answered = FALSE;
-    if (HoldsWhatWasWritten(list, &answered)) return "IDS_STR_OK_LOST";
-    if (!answered) break;
+    const Holding held = holds ? holds() : HoldsWhatWasWritten(list);
+    if (held == kHolds) return "IDS_STR_OK_LOST";
+    if (held == kNotAsked) break;
   }
   return "IDS_STR_FAIL";
 }
@@ -83,21 +109,22 @@ LPCTSTR CApplyPage::SetAndSettle(SnmpControlVarList* list) {
 // The Get fills the list's values and its controls with what the device
 // holds; both are given back what was written afterwards, which later steps
 // and runs write again.
-BOOL CApplyPage::HoldsWhatWasWritten(SnmpControlVarList* list, BOOL* answered) {
+CApplyPage::Holding CApplyPage::HoldsWhatWasWritten(SnmpControlVarList* list) {
   SnmpVarList& vars = list->m_Request.m_VarList;
   std::vector<CString> written;
   for (int i = 0; i < vars.GetCount(); ++i) written.push_back(*vars.GetItem(i)->value);
-  BOOL holds = FALSE;
+  Holding held = kNotAsked;
   const int mode = list->GetMode();
   list->SetMode(0);  // the answer is awaited here, also for a list that runs asynchronously
   try {
     GetPatiently(list);
-    if (answered) *answered = TRUE;
-    holds = TRUE;
+    held = kHolds;
     for (int i = 0; i < vars.GetCount(); ++i) {
-      const int access = vars.GetItem(i)->access;
-      if ((access & SVA_READWRITE) == SVA_READWRITE && !(access & SVA_INVALID) && *vars.GetItem(i)->value != written[i])
-        holds = FALSE;
+      const SnmpVarItem* item = vars.GetItem(i);
+      const int access = item->access;
+      if ((access & SVA_READWRITE) == SVA_READWRITE && !(access & SVA_INVALID) && !IsSecret(item) &&
+          *item->value != written[i])
+        held = kHoldsNot;
     }
   } catch (CVHException* e) {
     delete e;  // it could not be asked
@@ -105,14 +132,17 @@ BOOL CApplyPage::HoldsWhatWasWritten(SnmpControlVarList* list, BOOL* answered) {
   list->SetMode(mode);
   for (int i = 0; i < vars.GetCount(); ++i) *vars.GetItem(i)->value = written[i];
   list->ValuesToControls();
-  return holds;
+  return held;
 }
 
-// The tries are the request's when it goes out: a list that runs
-// asynchronously keeps them for its answer.
+// One try more than the request has: a read changes nothing on the device,
+// and one whose answers were all lost would fail a device that may be fine;
+// a device that answers nothing costs that one try. The tries are the
+// request's when it goes out: a list that runs asynchronously keeps them for
+// its answer.
 void CApplyPage::GetPatiently(SnmpBoundVarList* list) {
   const int retries = list->m_Request.m_nRetries;
-  list->m_Request.m_nRetries = 2 * retries + 1;
+  list->m_Request.m_nRetries = retries + 1;
   try {
     list->Get();
   } catch (CVHException*) {
@@ -120,6 +150,100 @@ void CApplyPage::GetPatiently(SnmpBoundVarList* list) {
     throw;
   }
   list->m_Request.m_nRetries = retries;
+}
+
+// A command (deviceSettingApply) is no setting: a device may read it as
+// "nothing" again once it has carried it out, and carries out every request
+// that brings it. With its answer lost it is neither read back nor sent
+// again; nothing the device holds shows that it was carried out. A device
+// that still answers a read took the request as far as anyone can tell, and
+// its line says that the answer was lost; one that answers nothing failed.
+LPCTSTR CApplyPage::SettleCommand(SnmpBoundVarList* list, int code) {
+  if (code == 0) return "IDS_STR_OK";
+  if (code == SNMPCODE_TIMEOUT && StillAnswers(list)) return "IDS_STR_OK_SENT";
+  return "IDS_STR_FAIL";
+}
+
+// A read of the access point mode, which every device answers, from where
+// the command went.
+BOOL CApplyPage::StillAnswers(SnmpBoundVarList* command) {
+  std::unique_ptr<SnmpControlVarList> probe(NewEngineVarList());
+  SnmpRequest& request = probe->m_Request;
+  request.m_VarList = SnmpVarList(g_mibApMode, MVT_SV, 0);
+  request.m_strAgent = command->m_Request.m_strAgent;
+  request.m_nPort = command->m_Request.m_nPort;
+  request.m_strReadCommunity = command->m_Request.m_strReadCommunity;
+  request.m_strWriteCommunity = command->m_Request.m_strWriteCommunity;
+  request.m_nTimeout = command->m_Request.m_nTimeout;
+  probe->SetMode(0);
+  try {
+    GetPatiently(probe.get());
+    return TRUE;
+  } catch (CVHException* e) {
+    delete e;
+    return FALSE;
+  }
+}
+
+// The login's password is the one the device keys its QUAV requests with
+// from then on, and a secret its agent may not show. The device proves that
+// it holds it by answering a request keyed with it and refusing one keyed
+// with none (a device without a password takes every request); the name is
+// read back.
+CApplyPage::Holding CApplyPage::HoldsLogin(int row) {
+  CString password;
+  m_usersPassword.GetWindowText(password);
+  const Holding name = HoldsWhatWasWritten(m_pUserList);
+  if (name != kHolds) return name;
+  QUAVVarlist list(kCommunityTable);
+  const int keyed = QuavGet(row, password, list);
+  if (keyed == QUAV_PASSWORD_ERROR) return kHoldsNot;
+  if (keyed != 0) return kNotAsked;
+  if (password.IsEmpty()) return kHolds;
+  const int unkeyed = QuavGet(row, CString(), list);
+  if (unkeyed == QUAV_PASSWORD_ERROR) return kHolds;
+  return unkeyed == 0 ? kHoldsNot : kNotAsked;
+}
+
+// The group password is a secret the agent may not show; the device shows
+// it over QUAV, where the group's announcements carry it to a wizard that
+// opens the group. Before the login step the device keys its requests with
+// the password its row holds, after a login of an earlier run with the
+// group's.
+CApplyPage::Holding CApplyPage::HoldsGroupSettings(int row) {
+  const Holding settings = HoldsWhatWasWritten(m_pGroupSettingsList);
+  if (settings != kHolds || Cell(row, kColDelete) == kLeavesGroup) return settings;  // leaving: the status alone
+  CString password;
+  m_groupPassword.GetWindowText(password);
+  QUAVVarlist list(kGroupPasswordTable);
+  int code = QuavGet(row, Cell(row, kColPassword), list);
+  if (code == QUAV_PASSWORD_ERROR) code = QuavGet(row, m_strUserPassword, list);
+  if (code != 0) return kNotAsked;
+  return list["Array password"]->value == password ? kHolds : kHoldsNot;
+}
+
+// Awaited as a synchronous SNMP request is: only the client's own messages
+// are taken meanwhile, so that no step of the page runs in between.
+int CApplyPage::QuavGet(int row, const CString& password, QUAVVarlist& list) {
+  list.SetSecurityMode(QUAV_SECURITY_HMAC_MD5, password);
+  list.SetCommand(QUAV_CMD_GET);
+  QuavOutcome outcome;
+  try {
+    CQUAVTaskClient client;
+    client.SetRequestMode(0, "");
+    client.SendRequest(Cell(row, kColMac), &list, QuavAnswered, kProofTimeout, &outcome);
+    while (!outcome.done) {
+      MSG msg;
+      if (::PeekMessage(&msg, client.m_hWnd, 0, 0, PM_REMOVE))
+        ::DispatchMessage(&msg);
+      else
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kProofPollMs, QS_ALLINPUT);
+    }
+  } catch (CVHException* e) {
+    outcome.code = e->GetCode();
+    delete e;
+  }
+  return outcome.code;
 }
 
 // ---------------------------------------------------------------- the chain
@@ -229,7 +353,7 @@ void CApplyPage::GroupSettingsWritten(SnmpBoundVarList*, SnmpRequestResult* resu
   const int row = page->m_nCurrentDevice;
   const BOOL leaving = page->Cell(row, kColDelete) == kLeavesGroup;
   LPCTSTR status = result->nCode == 0 ? "IDS_STR_OK" : "IDS_STR_FAIL";
-  if (result->nCode == SNMPCODE_TIMEOUT && HoldsWhatWasWritten(page->m_pGroupSettingsList)) status = "IDS_STR_OK_LOST";
+  if (result->nCode == SNMPCODE_TIMEOUT && page->HoldsGroupSettings(row) == kHolds) status = "IDS_STR_OK_LOST";
   page->LogRow(leaving ? "IDS_STR_DEL_APTREVAK" : "IDS_STR_SET_ARRAY", row, status);
   if (CString(status) == "IDS_STR_FAIL") {
     page->MoveOn();
@@ -291,7 +415,7 @@ BOOL CApplyPage::GroupVersion(int row) {
 void CApplyPage::Login(int row) {
   LogIpStep("IDS_STR_REPLACE", row, "IDS_STR_START");
   PointAt(m_pUserList, Cell(row, kColIp), row, FALSE);
-  const LPCTSTR status = SetAndSettle(m_pUserList);
+  const LPCTSTR status = SetAndSettle(m_pUserList, [this, row] { return HoldsLogin(row); });
   LogIpStep("IDS_STR_REPLACE", row, status);
   if (CString(status) != "IDS_STR_FAIL") m_loggedIn.push_back(Cell(row, kColMac));
 }
@@ -300,7 +424,7 @@ void CApplyPage::Apply(int row) {
   LogRow("IDS_STR_SETAPPLY_ALL", row, "IDS_STR_START");
   LogRow("IDS_STR_SETAPPLY_ALL", row, "IDS_STR_SETTING");
   PointAt(m_pApplyList, Cell(row, kColIp), row, FALSE);
-  const LPCTSTR status = SetAndSettle(m_pApplyList);
+  const LPCTSTR status = SettleCommand(m_pApplyList, SetCode(m_pApplyList));
   if (!Wait(kApplyWait)) return;
   LogRow("IDS_STR_SETAPPLY_ALL", row, status);
 }
@@ -424,15 +548,12 @@ void CApplyPage::RunSecond() {
   m_settingApply.SetCurSel(1);
   UpdateData(FALSE);
   m_nTargetApplyCode = -1;
-  // The step takes its 20 s however soon the Master answers; only its answer
-  // makes it a success.
+  // The step takes its 20 s however soon the Master answers; its answer
+  // makes it a success, or with its answer lost a Master that still answers.
   LPCTSTR status = "IDS_STR_FAIL";
   if (TrySet(m_pApplyList)) {
     if (!Wait(kTargetApplyWait)) return;
-    if (m_nTargetApplyCode == 0)
-      status = "IDS_STR_OK";
-    else if (m_nTargetApplyCode == SNMPCODE_TIMEOUT && HoldsWhatWasWritten(m_pApplyList))
-      status = "IDS_STR_OK_LOST";
+    status = SettleCommand(m_pApplyList, m_nTargetApplyCode);
   }
   const CString line = FormatLangText(Text("IDS_STR_SETAPPLY"), {Text(status)});
   LogLine(line);

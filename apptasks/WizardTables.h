@@ -27,6 +27,13 @@ inline const VhQUAVVar kCommunityTable[] = {
     {0, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr},
 };
 
+// The group password, which the group's announcements carry as well: a
+// device shows over QUAV what its SNMP agent may leave out of a read.
+inline const VhQUAVVar kGroupPasswordTable[] = {
+    {12, "0107", "Array password", 17, 3, nullptr, nullptr, nullptr},
+    {0, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+
 // What an announcement carries.
 inline const QUAResponseVar kListenResponseTable[] = {
     {1, "0005", "Model Name", 17, 3, nullptr, nullptr},

@@ -54,6 +54,12 @@ class ApplySnmp : public ::testing::Test {
   // The SNMP chain alone, over devices whose SNMP is on already: the store
   // as the QUAV phase leaves it.
   void RunChain(ApplyHost& h) {
+    StartChain(h);
+    WaitForRelease(h);
+    EXPECT_EQ(h.page.made_busy, 0);
+  }
+  // Its start: the chain runs while the test pumps.
+  void StartChain(ApplyHost& h) {
     h.page.FillStore();
     h.page.m_usersName.SetWindowText("admin");
     h.page.m_usersPassword.SetWindowText(h.page.m_strGroupPassword);
@@ -63,9 +69,10 @@ class ApplySnmp : public ::testing::Test {
     }
     h.page.m_nCurrentDevice = 0;
     h.page.PostMessage(WM_APPLY_NEXTDEVICE);
-    WaitForRelease(h);
-    EXPECT_EQ(h.page.made_busy, 0);
   }
+  // The chain over TwoMembers(), the first device's section with `more`;
+  // no box may hold it. Its log; the devices stay up.
+  std::vector<std::string> RunChainOfTwo(const std::string& more);
   // The second instance, given the first one's records and its target.
   static void HandOn(ApplyHost& from, ApplyHost& to) {
     for (POSITION pos = from.page.m_groupList.GetHeadPosition(); pos;)
@@ -113,4 +120,13 @@ inline void ExpectSecondDeviceAndEnd(const std::vector<std::string>& log,
     EXPECT_EQ(log[log.size() - 2], firstAt + " (000D88C00001) failed.");
   }
   EXPECT_EQ(CountLines(log, "Restarting the access points: 100% done."), 1u);
+}
+
+inline std::vector<std::string> ApplySnmp::RunChainOfTwo(const std::string& more) {
+  StartDevices(SnmpDevice("000D88C00001", "10.250.0.21", more) + SecondDevice());
+  ApplyHost h(TwoMembers());
+  OperatorAnswers answers("");
+  RunChain(h);
+  EXPECT_TRUE(answers.boxes.empty()) << ::testing::PrintToString(answers.boxes);
+  return h.Log();
 }

@@ -39,14 +39,43 @@ TEST_F(ApplySnmp, AMemberWhoseFirstReadFailsGetsAFailLineAndNoBox) {
   }
 }
 
+// A member that answers nothing is named failed one try after its read has
+// used its own: the read of the access point mode has four tries of 10 s,
+// and one more; a read whose first four answers are lost is answered at the
+// fifth, and the member goes on. Timed on the platform's clock.
+TEST_F(ApplySnmp, ASilentMemberFailsOneTryAfterItsReadAndALateAnswerIsTaken) {
+  const DWORD kReadMs = 4 * 10000, kOneMoreTryMs = 10000;
+  const DWORD kSlackMs = 3000;  // the run's own time, sped up with the clock
+  const std::string kFailed = "10.250.0.21 (000D88C00001): checking the access point mode... Failed!";
+  StartDevices(SnmpDevice("000D88C00001", "10.250.0.21", "faults = snmp_silent\n") + SecondDevice());
+  {
+    ApplyHost h(TwoMembers());
+    const DWORD start = GetTickCount();
+    StartChain(h);
+    DWORD failedAfter = 0;
+    ASSERT_TRUE(testkit::PumpUntil(
+        [&] {
+          if (CountLines(h.Log(), kFailed) == 1) failedAfter = GetTickCount() - start;
+          return failedAfter != 0;
+        },
+        600000))
+        << ::testing::PrintToString(h.Log());
+    EXPECT_GE(failedAfter, kReadMs + kOneMoreTryMs);
+    EXPECT_LE(failedAfter, kReadMs + kOneMoreTryMs + kSlackMs);
+    WaitForRelease(h);
+    ExpectSecondDeviceAndEnd(h.Log(), FirstDeviceFailed());
+  }
+  sim_.reset();
+
+  const std::vector<std::string> log = RunChainOfTwo("faults = drop_get=dot11ApMode:4\n");
+  EXPECT_FALSE(Mentions(log, "checking the access point mode")) << ::testing::PrintToString(log);
+  EXPECT_EQ(CountLines(log, "10.250.0.21 (000D88C00001): joining the AP Vezovi... OK!"), 1u);
+  EXPECT_NE(sim_->Log().find("snmp drop answer to get of dot11ApMode"), std::string::npos);
+  ExpectSecondDeviceAndEnd(log);
+}
+
 TEST_F(ApplySnmp, AGroupSettingsWriteWithAnErrorStatusSkipsTheRestOfThatDevice) {
-  StartDevices(SnmpDevice("000D88C00001", "10.250.0.21", "faults = snmp_error=dot11APTrevakStatus:5\n") +
-               SecondDevice());
-  ApplyHost h(TwoMembers());
-  OperatorAnswers answers("");
-  RunChain(h);
-  const std::vector<std::string> log = h.Log();
-  EXPECT_TRUE(answers.boxes.empty());
+  const std::vector<std::string> log = RunChainOfTwo("faults = snmp_error=dot11APTrevakStatus:5\n");
   EXPECT_EQ(CountLines(log, "10.250.0.21 (000D88C00001): joining the AP Vezovi... Failed!"), 1u)
       << ::testing::PrintToString(log);
   EXPECT_FALSE(Mentions(log, "10.250.0.21: writing"));

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <sstream>
 
 #include "ApplySnmpKit.h"
 #include "FormatLangText.h"
@@ -22,6 +24,17 @@ const char* const kPlanned[] = {"10.250.0.21", "10.250.0.22", "10.250.0.23"};
 
 bool Mentions(const std::vector<std::string>& log, const std::string& text) {
   return std::any_of(log.begin(), log.end(), [&text](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+// The distinct requests that made the device apply, by the ids the
+// simulator logs with each apply: copies resent by the transport are one.
+size_t ApplyRequests(const std::string& simLog, const std::string& mac) {
+  std::set<std::string> ids;
+  std::istringstream lines(simLog);
+  const std::string applied = "snmp apply " + mac + " id ";
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(applied, 0) == 0) ids.insert(line.substr(applied.size()));
+  return ids.size();
 }
 
 // A fault of the Master, the line its step must end with (the first test
@@ -58,28 +71,33 @@ class LostAnswers : public ApplySnmp {
     Run(second);
     log2 = second.Log();
   }
+  struct Flow {
+    std::vector<std::string> log1, log2;  // the two runs' logs
+    std::string simLog;
+  };
   // A create flow with `fault` on the Master that must end as planned: both
   // runs end with every step done and nothing failed, no box is shown, the
-  // simulator logged `simLine`, and every device is configured. The logs of
-  // both runs, for the step's own line.
-  std::vector<std::vector<std::string>> RunSettledFlow(const std::string& fault, const char* simLine) {
+  // simulator logged `simLine`, and every device is configured. The logs
+  // of both runs, for the steps' own lines.
+  Flow RunSettledFlow(const std::string& fault, const char* simLine) {
     StartThree(fault);
     ApplyHost first(ThreeMembers());
     OperatorAnswers answers("");
-    std::vector<std::string> log2;
-    RunBoth(first, log2);
-    const std::vector<std::string> log1 = first.Log();
+    Flow flow;
+    RunBoth(first, flow.log2);
+    flow.log1 = first.Log();
+    flow.simLog = sim_->Log();
     if (!HasFatalFailure()) {
-      EXPECT_FALSE(Mentions(log1, "Failed!")) << ::testing::PrintToString(log1);
-      EXPECT_EQ(log1.back(), "All steps are done.");
+      EXPECT_FALSE(Mentions(flow.log1, "Failed!")) << ::testing::PrintToString(flow.log1);
+      EXPECT_EQ(flow.log1.back(), "All steps are done.");
       EXPECT_EQ(first.page.m_strAgentIp, "10.250.0.21");
-      EXPECT_EQ(log2.back(), "All steps are done.") << ::testing::PrintToString(log2);
+      EXPECT_EQ(flow.log2.back(), "All steps are done.") << ::testing::PrintToString(flow.log2);
       EXPECT_TRUE(answers.boxes.empty()) << ::testing::PrintToString(answers.boxes);
-      EXPECT_NE(sim_->Log().find(simLine), std::string::npos) << sim_->Log();
+      EXPECT_NE(flow.simLog.find(simLine), std::string::npos) << flow.simLog;
       ExpectConfigured();
     }
     sim_.reset();
-    return {log1, log2};
+    return flow;
   }
   void ExpectConfigured() {
     for (int i = 0; i < 3; ++i) {
@@ -95,7 +113,9 @@ class LostAnswers : public ApplySnmp {
 // Every copy of one answer of the Master lost, the request carried out:
 // - its SNMP-on Set, and its SNMP-off Set of the second run: a read of the
 //   same variables shows SNMP on (off) with the communities; its SNMP Sets of
-//   the chain: a Get shows what was written;
+//   the chain: a Get shows what was written; its login, whose password the
+//   agent does not show: the device takes a QUAV request keyed with the new
+//   password and refuses one keyed with none;
 // - its set-IP: it is restarted all the same and, once it has had its time
 //   to restart, found at the planned address (no "still at its old address"
 //   from a search made before the restart).
@@ -110,17 +130,16 @@ TEST_F(LostAnswers, TheMastersRequestsWithEveryAnswerLostAreSettledByAskingIt) {
       // SNMP Sets of the chain: a Get of what was written.
       {"faults = drop_set=dot11APTrevakSyncSSIDStatus:4\n", "10.250.0.21: writing the synchronisation settings... ",
        "snmp drop answer to set of dot11APTrevakSyncSSIDStatus"},
-      {"faults = drop_set=usersPassword:4\n", "10.250.0.21: writing the user name and password... ",
+      {"faults = drop_set=usersPassword:4, hide_secrets\n", "10.250.0.21: writing the user name and password... ",
        "snmp drop answer to set of usersPassword"},
-      {"faults = drop_set=deviceSettingApply:4\n", "10.250.0.21 (000D88C00001): applying the settings... ",
-       "snmp drop answer to set of deviceSettingApply"},
       // The first four are the SNMP-on Set's.
       {"faults = drop_set=snmp_status:8\n", "10.250.0.21 (000D88C00001): switching SNMP off... ",
        "drop answer to set of snmp_status", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    const std::vector<std::vector<std::string>> logs = RunSettledFlow(c.fault, c.simLine);
+    const Flow flow = RunSettledFlow(c.fault, c.simLine);
+    const std::vector<std::string> logs[] = {flow.log1, flow.log2};
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<std::string>& log = logs[size_t(c.run)];
     EXPECT_EQ(CountLines(log, c.line + kOkAnswerLost), 1u) << ::testing::PrintToString(log);
@@ -129,23 +148,79 @@ TEST_F(LostAnswers, TheMastersRequestsWithEveryAnswerLostAreSettledByAskingIt) {
 }
 
 // Every copy of one request of the Master lost on the way, so that the device
-// never saw it: its login answers the read-back without the password and is
-// written again; its restart after the set-IP never happened, so that the
-// search finds it at its old address, and it is given its address and
-// restarted again. The step is OK, nothing fails, and the Master ends as
+// never saw it: its login is written again (the device without a password
+// takes a QUAV request keyed with none, and its agent shows no password);
+// its restart after the set-IP never happened, so that the search finds it
+// at its old address, and it is given its address and restarted again. The step is OK, nothing fails, and the Master ends as
 // planned.
 TEST_F(LostAnswers, TheMastersRequestsLostOnTheWayAreSentAgain) {
   const MasterFault cases[] = {
-      {"faults = lose_set=usersPassword:4\n", "10.250.0.21: writing the user name and password... OK!",
+      {"faults = lose_set=usersPassword:4, hide_secrets\n", "10.250.0.21: writing the user name and password... OK!",
        "snmp lose set of usersPassword"},
       {"faults = lose_set=reboot:4\n", "10.250.0.21 (000D88C00001): setting the IP address and restarting... OK!",
        "lose set of reboot"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    const std::vector<std::string> log1 = RunSettledFlow(c.fault, c.simLine)[0];
+    const std::vector<std::string> log1 = RunSettledFlow(c.fault, c.simLine).log1;
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(CountLines(log1, c.line), 1u) << ::testing::PrintToString(log1);
+  }
+}
+
+// The apply command to a Master that reads it as "nothing" again once it has
+// applied, with every answer of both runs lost: it is neither read back nor
+// sent again, so that the Master applies once a run, and each run's line
+// says that the answer was lost; nothing fails.
+TEST_F(LostAnswers, TheApplyCommandWithItsAnswersLostIsSentOnceARunAndNeverReadBack) {
+  const Flow flow = RunSettledFlow("faults = apply_resets, drop_set=deviceSettingApply:8\n",
+                                   "snmp drop answer to set of deviceSettingApply");
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(CountLines(flow.log1, "10.250.0.21 (000D88C00001): applying the settings... " + kOkSent), 1u)
+      << ::testing::PrintToString(flow.log1);
+  EXPECT_EQ(CountLines(flow.log2, "Applying the wireless settings to the AP Vezovi... " + kOkSent), 1u)
+      << ::testing::PrintToString(flow.log2);
+  EXPECT_EQ(ApplyRequests(flow.simLog, kMacs[0]), 2u) << flow.simLog;
+  EXPECT_EQ(ApplyRequests(flow.simLog, kMacs[1]), 1u);
+}
+
+// The group settings of a Master whose agent does not show the group
+// password, every answer to their Set lost: what the agent shows is read
+// back, and the group password is read over QUAV. Taken, the step is OK with
+// its answer lost and the device goes on; never taken, it fails and the rest
+// of the device is skipped, also where the Master held the group's status,
+// role and name already and only the password was new.
+TEST_F(LostAnswers, TheGroupSettingsWithTheirAnswersLostAreSettledByWhatTheDeviceHolds) {
+  const std::string kGroupButOldPassword =
+      "dot11APTrevakStatus = 1\ndot11ApTrevakName = Lobby\ndot11ApTrevakPassword = old\ngroup_password = old\n";
+  const struct {
+    std::string device;  // besides its faults
+    const char* fault;
+    bool taken;
+  } cases[] = {
+      {"", "drop_set=dot11APTrevakStatus:4", true},
+      {kGroupButOldPassword, "drop_set=dot11APTrevakStatus:4", true},
+      {"", "lose_set=dot11APTrevakStatus:4", false},
+      {kGroupButOldPassword, "lose_set=dot11APTrevakStatus:4", false},
+  };
+  const std::string kLine = "10.250.0.21 (000D88C00001): joining the AP Vezovi... ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device + c.fault);
+    const std::vector<std::string> log = RunChainOfTwo(c.device + "faults = hide_secrets, " + c.fault + "\n");
+    std::map<std::string, std::string> state = sim_->State(kMacs[0]);
+    if (c.taken) {
+      EXPECT_EQ(CountLines(log, kLine + kOkAnswerLost), 1u) << ::testing::PrintToString(log);
+      EXPECT_EQ(CountLines(log, "10.250.0.21 (000D88C00001): restarting the access point... OK!"), 1u);
+      ExpectSecondDeviceAndEnd(log);
+      EXPECT_EQ(state["dot11ApTrevakPassword"], "grouppass");
+    } else {
+      EXPECT_EQ(CountLines(log, kLine + "Failed!"), 1u) << ::testing::PrintToString(log);
+      EXPECT_FALSE(Mentions(log, "10.250.0.21: writing"));
+      EXPECT_FALSE(Mentions(log, "10.250.0.21 (000D88C00001): restarting"));
+      ExpectSecondDeviceAndEnd(log, FirstDeviceFailed());
+      EXPECT_NE(state["dot11ApTrevakPassword"], "grouppass");
+    }
+    sim_.reset();
   }
 }
 

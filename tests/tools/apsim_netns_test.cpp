@@ -283,15 +283,18 @@ class ApsimQuavTest : public ApsimTest {
   }
   void TearDown() override { testkit::SetClockScale(1); }
 
-  int QuavGet(SecurtyLevel level, const char* password) {
+  // The Get's code; its values in `values` when given.
+  int QuavGet(SecurtyLevel level, const char* password, const VhQUAVVar* table = kCommunityTable,
+              std::vector<std::string>* values = nullptr) {
     AlQUAVClient client;
     client.SetRequestMode(0, "");
-    QUAVVarlist list(kCommunityTable);
+    QUAVVarlist list(table);
     list.SetCommand(QUAV_CMD_GET);
     list.SetSecurityMode(level, password);
     Recorder r;
     client.SendRequest(kMac, &list, Record, 500, &r);
     testkit::PumpUntil([&] { return r.ended; }, 20000);
+    if (values && !r.values.empty()) *values = r.values[0];
     return r.codes.empty() ? 1 : r.codes[0];
   }
 };
@@ -311,6 +314,32 @@ TEST_F(ApsimQuavTest, UsersPasswordIsTheQuavPassword) {
     SCOPED_TRACE(c.password);
     EXPECT_EQ(QuavGet(c.level, c.password), c.code);
   }
+}
+
+// apply_resets: the command is carried out, answered with what was sent, and
+// read as 0 again; every request is logged with its id. hide_secrets: a read
+// of either password shows an empty text, while the device holds both and
+// QUAV still gives the group password. drop_get: the first answers to reads
+// of the object are lost, and only those.
+TEST_F(ApsimQuavTest, CommandSecretAndReadKnobs) {
+  Start(std::string(kDevice) + "faults = apply_resets, hide_secrets, drop_get=dot11ApMode:2\n");
+  EXPECT_TRUE(Has(Set(kSettingApply + " i 1"), "INTEGER: 1"));
+  EXPECT_TRUE(Has(Get(kSettingApply), "INTEGER: 0"));
+  EXPECT_TRUE(Has(sim_->Log(), "snmp apply 000D88C00001 id ")) << sim_->Log();
+
+  EXPECT_TRUE(Has(Set(kUsersPassword + " s n3w " + kGroupPassword + " s gr0up"), "\"gr0up\""));
+  const std::string read = Get(kUsersPassword + " " + kGroupPassword + " " + kUsersName);
+  EXPECT_FALSE(Has(read, "n3w")) << read;
+  EXPECT_FALSE(Has(read, "gr0up")) << read;
+  EXPECT_TRUE(Has(read, "\"admin\"")) << read;
+  EXPECT_EQ(sim_->State(kMac)["password"], "n3w");
+  std::vector<std::string> values;
+  EXPECT_EQ(QuavGet(QUAV_SECURITY_HMAC_MD5, "n3w", kGroupPasswordTable, &values), 0);
+  EXPECT_EQ(values, std::vector<std::string>{"gr0up"});
+
+  EXPECT_TRUE(Has(Get(kUsersName), "\"admin\""));
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(Has(Get(kApMode), "Timeout")) << i;
+  EXPECT_TRUE(Has(Get(kApMode), "INTEGER: 3"));
 }
 
 TEST_F(ApsimQuavTest, GroupStatusDrivesAnnouncements) {
@@ -442,6 +471,7 @@ TEST_F(ApsimTest, BadScenarioStopsWithTheLine) {
       {"faults = snmp_error=dot11Nothing:5", "bad fault"},
       {"faults = drop_set=nothing:4", "bad fault 'drop_set=nothing:4' (drop_set=NAME:COUNT)"},
       {"faults = drop_set=snmp_status", "bad fault"},
+      {"faults = drop_get=snmp_status:2", "bad fault 'drop_get=snmp_status:2' (drop_get=NAME:COUNT)"},
       {"dot11ApMode = 9", "value not taken by dot11ApMode"},
       {"dot11PrimaryRadiusServer = 10.0.0.300", "value not taken"},
   };

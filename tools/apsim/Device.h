@@ -27,6 +27,10 @@ struct Faults {
   std::string drop_set_name;      // answers to Sets that write it are lost ...
   int drop_set_answers = 0;       // ... this many more times
   bool snmp_silent = false;
+  bool apply_resets = false;      // deviceSettingApply reads 0 again once the device has applied
+  bool hide_secrets = false;      // the agent answers a read of a password with an empty text
+  std::string drop_get_name;      // answers to SNMP reads that name it are lost ...
+  int drop_get_answers = 0;       // ... this many more times
   std::string snmp_error_name;  // a PDU naming this object gets snmp_error_status
   int snmp_error_status = 0;
   int delay_ms = 0;

@@ -38,20 +38,23 @@ std::optional<Faults> ParseFaults(const std::string& text, std::string* error) {
     else if (item == "keep_snmp_on") f.keep_snmp_on = true;
     else if (item.rfind("drop_answers=", 0) == 0) f.drop_answers = std::atoi(item.c_str() + 13);
     else if (item.rfind("other_ip=", 0) == 0) f.other_ip = item.substr(9);
-    else if (item.rfind("drop_set=", 0) == 0 || item.rfind("lose_set=", 0) == 0) {
-      const bool lose = item[0] == 'l';
+    else if (item.rfind("drop_set=", 0) == 0 || item.rfind("lose_set=", 0) == 0 || item.rfind("drop_get=", 0) == 0) {
+      const bool lose = item[0] == 'l', get = item.compare(5, 3, "get") == 0;
       std::string fault = item.substr(9);
       size_t colon = fault.find(':');
-      std::string& name = lose ? f.lose_set_name : f.drop_set_name;
-      int& count = lose ? f.lose_set_requests : f.drop_set_answers;
+      std::string& name = lose ? f.lose_set_name : get ? f.drop_get_name : f.drop_set_name;
+      int& count = lose ? f.lose_set_requests : get ? f.drop_get_answers : f.drop_set_answers;
       name = fault.substr(0, colon);
       count = colon == std::string::npos ? 0 : std::atoi(fault.c_str() + colon + 1);
-      if ((!MibByName(name) && !VariableByKey(name.c_str())) || count <= 0) {
+      // A read is dropped by the agent alone: its object is a MIB name.
+      if ((!MibByName(name) && (get || !VariableByKey(name.c_str()))) || count <= 0) {
         *error = "bad fault '" + item + "' (" + item.substr(0, 8) + "=NAME:COUNT)";
         return std::nullopt;
       }
     }
     else if (item == "snmp_silent") f.snmp_silent = true;
+    else if (item == "apply_resets") f.apply_resets = true;
+    else if (item == "hide_secrets") f.hide_secrets = true;
     else if (item.rfind("snmp_error=", 0) == 0) {
       std::string fault = item.substr(11);
       size_t colon = fault.find(':');

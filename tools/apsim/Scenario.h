@@ -15,7 +15,8 @@
 //           password_error, wrong_mac, bad_length, duplicate, garbage,
 //           delay=MS, status=N, drop_answers=N, snmp_silent,
 //           snmp_error=NAME:STATUS, other_ip=ADDRESS, drop_set=NAME:COUNT,
-//           lose_set=NAME:COUNT, keep_snmp_on, delay_set=MS
+//           lose_set=NAME:COUNT, keep_snmp_on, delay_set=MS, apply_resets,
+//           hide_secrets, drop_get=NAME:COUNT
 //     no_answer=setip: a Set of the address takes effect at once, with a
 //     reboot, and is never answered; drop_answers=N: the first N answers to
 //     Get and Set requests are lost (Discover answers still go out);
@@ -28,7 +29,12 @@
 //     keep_snmp_on: a QUAV Set that switches SNMP off is answered "not
 //     done", and SNMP stays on; delay_set=MS: answers to QUAV Sets go out
 //     MS later than the others (on top of delay), the Sets taking effect
-//     when they arrive.
+//     when they arrive; apply_resets: deviceSettingApply is a
+//     command, read as 0 again once the device has applied; hide_secrets:
+//     the agent answers a read of usersPassword or dot11ApTrevakPassword
+//     with an empty text (QUAV still gives the group password);
+//     drop_get=NAME:COUNT: the first COUNT answers to SNMP reads that name
+//     the MIB object NAME are lost.
 // Lines starting with '#' or ';' are comments. An unknown key, MIB name or
 // fault stops apsim with the line's number.
 #pragma once

@@ -64,15 +64,19 @@ void SnmpAgent::Receive(Device& d) {
     Log("snmp ignore restart at %s", mac.c_str());
     return;
   }
-  if (const MibObject* dropped = set && d.faults.drop_set_answers > 0 ? MibByName(d.faults.drop_set_name) : nullptr) {
-    const bool writes = std::any_of(request->binds.begin(), request->binds.end(),
-                                    [dropped](const VarBind& b) { return b.oid == dropped->oid; });
-    if (writes) {
-      --d.faults.drop_set_answers;
-      Log("snmp drop answer to set of %s at %s", d.faults.drop_set_name.c_str(), mac.c_str());
-      return;
-    }
-  }
+  // An answer that a drop fault loses: the request names the fault's object.
+  auto drops = [&](const std::string& name, int& left, const char* what) {
+    const MibObject* dropped = left > 0 ? MibByName(name) : nullptr;
+    if (!dropped || std::none_of(request->binds.begin(), request->binds.end(),
+                                 [dropped](const VarBind& b) { return b.oid == dropped->oid; }))
+      return false;
+    --left;
+    Log("snmp drop answer to %s of %s at %s", what, name.c_str(), mac.c_str());
+    return true;
+  };
+  if (set ? drops(d.faults.drop_set_name, d.faults.drop_set_answers, "set")
+          : drops(d.faults.drop_get_name, d.faults.drop_get_answers, "get"))
+    return;
   if (answer.size() > 65000) answer = EncodeResponse(*request, kTooBig, 0, {});
   if (Lost("snmp answer", mac)) return;
   sendto(d.snmp_socket, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), sizeof from);
@@ -90,6 +94,11 @@ Bytes SnmpAgent::Answer(Device& d, const SnmpMessage& r, bool& reboot) {
       if (r.binds[i].oid == failing->oid) return error(d.faults.snmp_error_status, i);
   }
   std::vector<VarBind> out;
+  // What a read shows of an object.
+  auto shown = [&d](const MibObject& o) {
+    const bool secret = o.name == "usersPassword" || o.name == "dot11ApTrevakPassword";
+    return MibBind(o, secret && d.faults.hide_secrets ? "" : d.Get(o.key));
+  };
   auto next = [&](const Oid& after) -> const MibObject* {
     for (const MibObject& o : Mib())
       if (o.oid > after) return &o;
@@ -99,7 +108,7 @@ Bytes SnmpAgent::Answer(Device& d, const SnmpMessage& r, bool& reboot) {
     case kGetPdu:
       for (size_t i = 0; i < r.binds.size(); ++i) {
         const MibObject* o = MibByOid(r.binds[i].oid);
-        if (o) out.push_back(MibBind(*o, d.Get(o->key)));
+        if (o) out.push_back(shown(*o));
         else if (v1) return error(kNoSuchName, i);
         else out.push_back({r.binds[i].oid, kNoSuchObject, {}});
       }
@@ -112,7 +121,7 @@ Bytes SnmpAgent::Answer(Device& d, const SnmpMessage& r, bool& reboot) {
       std::vector<Oid> cursor;
       for (size_t i = 0; i < r.binds.size(); ++i) {
         const MibObject* o = next(r.binds[i].oid);
-        if (o) out.push_back(MibBind(*o, d.Get(o->key)));
+        if (o) out.push_back(shown(*o));
         else if (v1) return error(kNoSuchName, i);
         else out.push_back({r.binds[i].oid, kEndOfMibView, {}});
         if (i >= non_repeaters) cursor.push_back(out.back().oid);
@@ -120,7 +129,7 @@ Bytes SnmpAgent::Answer(Device& d, const SnmpMessage& r, bool& reboot) {
       for (int rep = 1; rep < repetitions; ++rep) {
         for (Oid& at : cursor) {
           const MibObject* o = next(at);
-          if (o) out.push_back(MibBind(*o, d.Get(o->key)));
+          if (o) out.push_back(shown(*o));
           else out.push_back({at, kEndOfMibView, {}});
           at = out.back().oid;
         }
@@ -145,7 +154,11 @@ Bytes SnmpAgent::Answer(Device& d, const SnmpMessage& r, bool& reboot) {
         Log("snmp set %s %s = %s", mac.c_str(), o->name.c_str(), text.c_str());
         group |= o->name.rfind("dot11APTrevak", 0) == 0 || o->name.rfind("dot11ApTrevak", 0) == 0;
         if (o->name == "deviceRestart" && text == "1") reboot = true;
-        if (o->name == "deviceSettingApply" && text == "1") Log("snmp apply %s", mac.c_str());
+        if (o->name == "deviceSettingApply" && text == "1") {
+          // The id tells a resent copy from a new request.
+          Log("snmp apply %s id %d", mac.c_str(), r.request_id);
+          if (d.faults.apply_resets) d.values[o->key] = "0";
+        }
       }
       if (group) FollowGroup(d);
       out = r.binds;
