@@ -36,8 +36,6 @@ class CCommunityTask;
 class CQUAVTaskClient;
 class CSetIpTask;
 class QUAVVarlist;
-class basicVarList;
-struct VhQUAVError;
 class SnmpBoundVarList;
 class SnmpControlVarList;
 struct SnmpRequestResult;
