@@ -33,7 +33,6 @@ const char* const kTextKeys[] = {
 
 const int kLogTextColor = 0, kLogBackColor = 1;
 const int kSelectApply = 1, kSelectReboot = 1;  // combo indexes of "apply" and "reboot"
-const int kListTimeout = 1000;                 // units of 10 ms
 const int kEngineRetries = 3;
 
 // The engine's lists report their failures as log lines of the member and
@@ -84,6 +83,7 @@ CApplyPage::~CApplyPage() {
 BEGIN_MESSAGE_MAP(CApplyPage, CWizardPage)
   ON_WM_DESTROY()
   ON_MESSAGE(WM_APPLY_NEXTDEVICE, OnNextDevice)
+  ON_MESSAGE(WM_APPLY_DEVICE_STEPS, OnDeviceSteps)
   ON_MESSAGE(WM_PAGE_START, OnPageStart)
   ON_MESSAGE(WM_APPLY_RETRY_SETIP, OnRetrySetIp)
   ON_MESSAGE(WM_APPLY_RETRY_GETSNMP, OnRetryGetSnmp)
@@ -145,24 +145,25 @@ void CApplyPage::CreateVarLists() {
     return list;
   };
   const int kSync = 0, kAsync = 1;
-  m_pApModeList = make(g_mibApMode, MVT_SV, kAsync, kListTimeout);
+  m_pApModeList = make(g_mibApMode, MVT_SV, kAsync, kTryTimeout);
   m_pApModeList->BindControl(0, &m_apMode);
   m_pApModeList->SetGetCallback(ApModeRead, this);
   m_pApModeList->SetSetCallback(ApModeWritten, this);
 
-  m_pGroupSettingsList = make(g_mibApTrevak, SVT_SV, kAsync, kListTimeout);
+  m_pGroupSettingsList = make(g_mibApTrevak, SVT_SV, kAsync, kTryTimeout);
   m_pGroupSettingsList->BindControl(0, &m_groupStatus);
   m_pGroupSettingsList->BindControl(1, &m_modeSelect);
   m_pGroupSettingsList->BindControl(2, &m_groupName);
   m_pGroupSettingsList->BindControl(3, &m_groupPassword);
   m_pGroupSettingsList->SetSetCallback(GroupSettingsWritten, this);
 
-  m_pApplyList = make(g_mibSettingApply, SVT_SV, kSync, kListTimeout);
+  m_pApplyList = make(g_mibSettingApply, SVT_SV, kAsync, kApplyTryTimeout);
   m_pApplyList->m_Request.m_nPort = 161;
+  m_pApplyList->SetSetCallback(Applied, this);
   m_pApplyList->BindControl(0, &m_settingApply);
   m_settingApply.SetCurSel(kSelectApply);
 
-  m_pVersionList = make(g_mibApTrevakVersion, SVT_SV, kSync, kListTimeout);
+  m_pVersionList = make(g_mibApTrevakVersion, SVT_SV, kSync, kTryTimeout);
   m_pVersionList->m_Request.m_nPort = 161;
   m_pVersionList->BindControl(0, &m_version);
 
@@ -214,7 +215,7 @@ void CApplyPage::OnFlowLeft() {
   }
   m_loggedIn.clear();
   for (int which = 0; which < CApplyTaskLists::kListCount; ++which) m_bInRetry[which] = m_bRetryAgain[which] = FALSE;
-  m_nTargetApplyCode = -1;
+  m_nApplyCode = kNoAnswerYet;
   m_nCurrentDevice = 0;
   m_log.Clear();
   m_store.DeleteAllItems();

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -41,6 +42,7 @@ class SnmpControlVarList;
 struct SnmpRequestResult;
 
 #define WM_APPLY_NEXTDEVICE (WM_USER + 201)
+#define WM_APPLY_DEVICE_STEPS (WM_USER + 203)
 #define WM_APPLY_RETRY_SETIP (WM_USER + 211)
 #define WM_APPLY_RETRY_GETSNMP (WM_USER + 212)
 #define WM_APPLY_RETRY_SNMPSTEP (WM_USER + 213)
@@ -164,6 +166,9 @@ class CApplyPage : public CWizardPage {
 
   afx_msg void OnDestroy();
   afx_msg LRESULT OnNextDevice(WPARAM, LPARAM);
+  // The steps of the device in work after its group settings, each awaited
+  // in turn.
+  afx_msg LRESULT OnDeviceSteps(WPARAM, LPARAM);
   afx_msg LRESULT OnPageStart(WPARAM, LPARAM);
   afx_msg LRESULT OnRetrySetIp(WPARAM, LPARAM);
   afx_msg LRESULT OnRetryGetSnmp(WPARAM, LPARAM);
@@ -194,6 +199,14 @@ class CApplyPage : public CWizardPage {
   // Waits n units of 10 ms; FALSE when the page's window went meanwhile.
   BOOL Wait(int n);
   static constexpr int kFiveSeconds = 500, kOneSecond = 100;  // units of Wait
+  // An engine request that reads or writes settings waits 10 s for its
+  // answer, spread over its tries as the QUAV client spreads its resends: a
+  // lost datagram costs 2.5 s, a lost exchange 10 s before what the device
+  // holds is asked, and a device slow to answer is settled by that read.
+  // The apply command is sent once per try (a device applies each copy), so
+  // its tries keep 10 s each; they run within the time the device is given
+  // to apply.
+  static constexpr int kTryTimeout = 250, kApplyTryTimeout = 1000;  // units of 10 ms
   // Leaving with every member switched off: the pass's last line stays in
   // sight this long before the flow closes.
   static constexpr int kLastLineShown = 300;
@@ -248,7 +261,8 @@ class CApplyPage : public CWizardPage {
 
   // The SNMP phase and the second run.
   void RunSecond();
-  static void TargetApplied(SnmpBoundVarList* list, SnmpRequestResult* result, void* user);
+  // The apply command's answer, into m_nApplyCode (both runs).
+  static void Applied(SnmpBoundVarList* list, SnmpRequestResult* result, void* user);
   void MoveOn();
   void FinishChain();
   void PointAt(SnmpBoundVarList* list, const CString& ip, int row, BOOL port161);
@@ -321,9 +335,10 @@ class CApplyPage : public CWizardPage {
   std::vector<CString> m_loggedIn;           // MACs whose login step wrote the group password
   // The second instance's run came to its end, its last pass included.
   BOOL m_bRunEnded = FALSE;
-  // The second run's apply to the target: -1 until its answer came, then
-  // the answer's status.
-  int m_nTargetApplyCode = -1;
+  // The apply command's outcome (the member's in the first run, the
+  // target's in the second): kNoAnswerYet until its answer or time-out.
+  static constexpr int kNoAnswerYet = INT_MIN;
+  int m_nApplyCode = kNoAnswerYet;
   // A retry pass is running; a retry message that comes meanwhile is taken
   // up again once it ends, so that a refusal reported during the prompts is
   // not lost.

@@ -26,7 +26,6 @@ const int kTargetApplyWait = 2000;
 const int kTargetApplyTimeout = 400;
 const int kProgressStepWait = 2500;  // five of them follow the Master's apply
 const int kProgressSteps = 5;
-const int kSyncTimeout = 2000;
 const int kVersionModulo = 500;
 // The search after an unanswered restart (CRestartSearch) takes the
 // device's restart time and its tries after it; begun when the restart's
@@ -174,7 +173,7 @@ BOOL CApplyPage::StillAnswers(SnmpBoundVarList* command) {
   request.m_nPort = command->m_Request.m_nPort;
   request.m_strReadCommunity = command->m_Request.m_strReadCommunity;
   request.m_strWriteCommunity = command->m_Request.m_strWriteCommunity;
-  request.m_nTimeout = command->m_Request.m_nTimeout;
+  request.m_nTimeout = kTryTimeout;
   probe->SetMode(0);
   try {
     GetPatiently(probe.get());
@@ -359,20 +358,29 @@ void CApplyPage::GroupSettingsWritten(SnmpBoundVarList*, SnmpRequestResult* resu
     page->MoveOn();
     return;
   }
+  // Not from here: the session takes no answers while a completion runs,
+  // and the apply step awaits one.
+  page->PostMessage(WM_APPLY_DEVICE_STEPS);
+}
+
+LRESULT CApplyPage::OnDeviceSteps(WPARAM, LPARAM) {
+  if (m_bStopped) return 0;
+  const int row = m_nCurrentDevice;
   // Each step may pump messages, in which the page can be stopped or go:
   // the window is asked first, since a page that went is deleted too.
-  HWND self = page->m_hWnd;
-  auto going = [self, page] { return ::IsWindow(self) && !page->m_bStopped; };
-  if (page->Cell(row, kColRole) == kRoleMaster && !leaving) {
-    page->SyncFlags(row);
-    if (!going()) return;
-    page->GroupVersion(row);
-    if (!going()) return;
+  HWND self = m_hWnd;
+  auto going = [self, this] { return ::IsWindow(self) && !m_bStopped; };
+  if (Cell(row, kColRole) == kRoleMaster && Cell(row, kColDelete) != kLeavesGroup) {
+    SyncFlags(row);
+    if (!going()) return 0;
+    GroupVersion(row);
+    if (!going()) return 0;
   }
-  page->Login(row);
-  if (!going()) return;
-  page->Apply(row);  // waits, pumping messages
-  if (going()) page->Restart(row);
+  Login(row);
+  if (!going()) return 0;
+  Apply(row);  // waits, pumping messages
+  if (going()) Restart(row);
+  return 0;
 }
 
 void CApplyPage::SyncFlags(int row) {
@@ -383,7 +391,7 @@ void CApplyPage::SyncFlags(int row) {
   m_pSyncFlagsList->m_Request.m_VarList = SnmpVarList(g_mibApTrevakSync, MVT_SV, 0);
   PointAt(m_pSyncFlagsList, ip, row, TRUE);
   m_pSyncFlagsList->SetMode(0);
-  m_pSyncFlagsList->m_Request.m_nTimeout = kSyncTimeout;
+  m_pSyncFlagsList->m_Request.m_nTimeout = kTryTimeout;
   // Every flag is written as set.
   CButton* const boxes[] = {&m_syncSsid, &m_syncSsidVisible, &m_syncAutoChannel, &m_syncSecurity, &m_syncLogin};
   for (int entry = 0; entry < 5; ++entry) {
@@ -424,9 +432,15 @@ void CApplyPage::Apply(int row) {
   LogRow("IDS_STR_SETAPPLY_ALL", row, "IDS_STR_START");
   LogRow("IDS_STR_SETAPPLY_ALL", row, "IDS_STR_SETTING");
   PointAt(m_pApplyList, Cell(row, kColIp), row, FALSE);
-  const LPCTSTR status = SettleCommand(m_pApplyList, SetCode(m_pApplyList));
+  // The answer is awaited within the time the device is given to apply,
+  // so that only the tries a lost answer takes beyond it are added.
+  m_nApplyCode = kNoAnswerYet;
+  const int sent = SetCode(m_pApplyList);
+  if (sent != 0) m_nApplyCode = sent;
   if (!Wait(kApplyWait)) return;
-  LogRow("IDS_STR_SETAPPLY_ALL", row, status);
+  while (m_nApplyCode == kNoAnswerYet)
+    if (!Wait(kSearchPollWait)) return;
+  LogRow("IDS_STR_SETAPPLY_ALL", row, SettleCommand(m_pApplyList, m_nApplyCode));
 }
 
 void CApplyPage::Restart(int row) {
@@ -544,16 +558,16 @@ void CApplyPage::RunSecond() {
   m_pApplyList->m_Request.m_strWriteCommunity = m_strWriteCommunity;
   m_pApplyList->m_Request.m_nTimeout = kTargetApplyTimeout;
   m_pApplyList->BindControl(0, &m_settingApply);
-  m_pApplyList->SetSetCallback(TargetApplied, this);
+  m_pApplyList->SetSetCallback(Applied, this);
   m_settingApply.SetCurSel(1);
   UpdateData(FALSE);
-  m_nTargetApplyCode = -1;
+  m_nApplyCode = kNoAnswerYet;
   // The step takes its 20 s however soon the Master answers; its answer
   // makes it a success, or with its answer lost a Master that still answers.
   LPCTSTR status = "IDS_STR_FAIL";
   if (TrySet(m_pApplyList)) {
     if (!Wait(kTargetApplyWait)) return;
-    status = SettleCommand(m_pApplyList, m_nTargetApplyCode);
+    status = SettleCommand(m_pApplyList, m_nApplyCode);
   }
   const CString line = FormatLangText(Text("IDS_STR_SETAPPLY"), {Text(status)});
   LogLine(line);
@@ -576,8 +590,8 @@ void CApplyPage::RunSecond() {
   SetMainBusy(0);
 }
 
-void CApplyPage::TargetApplied(SnmpBoundVarList*, SnmpRequestResult* result, void* user) {
-  PageOf(user)->m_nTargetApplyCode = result->nCode;
+void CApplyPage::Applied(SnmpBoundVarList*, SnmpRequestResult* result, void* user) {
+  PageOf(user)->m_nApplyCode = result->nCode;
 }
 
 // The target's row, for the last line; its address when no row has it.

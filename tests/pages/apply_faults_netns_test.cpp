@@ -40,11 +40,11 @@ TEST_F(ApplySnmp, AMemberWhoseFirstReadFailsGetsAFailLineAndNoBox) {
 }
 
 // A member that answers nothing is named failed one try after its read has
-// used its own: the read of the access point mode has four tries of 10 s,
+// used its own: the read of the access point mode has four tries of 2.5 s,
 // and one more; a read whose first four answers are lost is answered at the
 // fifth, and the member goes on. Timed on the platform's clock.
 TEST_F(ApplySnmp, ASilentMemberFailsOneTryAfterItsReadAndALateAnswerIsTaken) {
-  const DWORD kReadMs = 4 * 10000, kOneMoreTryMs = 10000;
+  const DWORD kReadMs = 4 * 2500, kOneMoreTryMs = 2500;
   const DWORD kSlackMs = 3000;  // the run's own time, sped up with the clock
   const std::string kFailed = "10.250.0.21 (000D88C00001): checking the access point mode... Failed!";
   StartDevices(SnmpDevice("000D88C00001", "10.250.0.21", "faults = snmp_silent\n") + SecondDevice());
