@@ -52,7 +52,25 @@ CString IntText(int value) {
 
 }  // namespace
 
-LPCTSTR OkKey(const CString& message) { return message == kTaskOkAnswerLost ? "IDS_STR_OK_LOST" : "IDS_STR_OK"; }
+LPCTSTR StepStatusKey(StepStatus status) {
+  static const struct {
+    StepStatus status;
+    LPCTSTR key;
+  } kKeys[] = {
+      {StepStatus::kStart, "IDS_STR_START"},   {StepStatus::kGetting, "IDS_STR_GETTING"},
+      {StepStatus::kSetting, "IDS_STR_SETTING"}, {StepStatus::kOk, "IDS_STR_OK"},
+      {StepStatus::kOkLost, "IDS_STR_OK_LOST"}, {StepStatus::kOkSent, "IDS_STR_OK_SENT"},
+      {StepStatus::kFail, "IDS_STR_FAIL"},     {StepStatus::kPasswordError, "IDS_STR_PASSWORD_ERR"},
+      {StepStatus::kNoAnswer, "IDS_STR_NO_ANSWER"},
+  };
+  for (const auto& k : kKeys)
+    if (k.status == status) return k.key;
+  return "";
+}
+
+StepStatus OkStatus(const CString& message) {
+  return message == kTaskOkAnswerLost ? StepStatus::kOkLost : StepStatus::kOk;
+}
 
 CString PickAutoAddress(const CString& prefix, int& counter, const CString& netmask,
                         const std::function<bool(const CString&)>& taken) {
@@ -399,20 +417,20 @@ void CApplyPage::LogLine(const CString& line) {
 
 void CApplyPage::Log(LPCTSTR key, std::initializer_list<LangArg> args) { LogLine(FormatLangText(Text(key), args)); }
 
-void CApplyPage::LogDevice(LPCTSTR key, const CString& ip, const CString& mac, LPCTSTR statusKey) {
-  const CString line = FormatLangText(Text(key), {ip, mac, Text(statusKey)});
+void CApplyPage::LogDevice(LPCTSTR key, const CString& ip, const CString& mac, StepStatus status) {
+  const CString line = FormatLangText(Text(key), {ip, mac, StatusText(status)});
   LogLine(line);
-  if (CString(statusKey) == "IDS_STR_FAIL") MarkFailed(mac, line);
+  if (status == StepStatus::kFail) MarkFailed(mac, line);
 }
 
-void CApplyPage::LogRow(LPCTSTR key, int row, LPCTSTR statusKey) {
-  LogDevice(key, Cell(row, kColIp), Cell(row, kColMac), statusKey);
+void CApplyPage::LogRow(LPCTSTR key, int row, StepStatus status) {
+  LogDevice(key, Cell(row, kColIp), Cell(row, kColMac), status);
 }
 
-void CApplyPage::LogIpStep(LPCTSTR key, int row, LPCTSTR statusKey) {
-  const CString line = FormatLangText(Text(key), {Cell(row, kColIp), Text(statusKey)});
+void CApplyPage::LogIpStep(LPCTSTR key, int row, StepStatus status) {
+  const CString line = FormatLangText(Text(key), {Cell(row, kColIp), StatusText(status)});
   LogLine(line);
-  if (CString(statusKey) == "IDS_STR_FAIL") MarkFailed(Cell(row, kColMac), line);
+  if (status == StepStatus::kFail) MarkFailed(Cell(row, kColMac), line);
 }
 
 void CApplyPage::LogQUAVFailure(int row, const CString& message) {

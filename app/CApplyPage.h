@@ -47,9 +47,24 @@ struct SnmpRequestResult;
 #define WM_APPLY_RETRY_GETSNMP (WM_USER + 212)
 #define WM_APPLY_RETRY_SNMPSTEP (WM_USER + 213)
 
-// The status text of a step a task reports as a success: its answers lost
+// How a step stands, as the end of its log line tells it.
+enum class StepStatus {
+  kNone,  // the line tells no status
+  kStart,
+  kGetting,
+  kSetting,
+  kOk,
+  kOkLost,  // the answer was lost; the device shows that it holds what was written
+  kOkSent,  // a command whose answer was lost; the device still answers
+  kFail,
+  kPasswordError,
+  kNoAnswer,
+};
+// The language key of the status's text; empty for kNone.
+LPCTSTR StepStatusKey(StepStatus status);
+// The status of a step a task reports as a success: its answers lost
 // (kTaskOkAnswerLost) or not.
-LPCTSTR OkKey(const CString& message);
+StepStatus OkStatus(const CString& message);
 
 // The automatic plan's address for one row: `prefix` + the counter, passing
 // over numbers that `taken` names and numbers that are no valid host under
@@ -179,13 +194,14 @@ class CApplyPage : public CWizardPage {
   // Texts and log lines. The texts are read once on the GUI thread, so that
   // the reports read them from their threads without touching the file.
   CString Text(LPCTSTR key) const;
+  CString StatusText(StepStatus status) const { return Text(StepStatusKey(status)); }
   void LogLine(const CString& line);
   void Log(LPCTSTR key, std::initializer_list<LangArg> args);
   // A step line of a row: the key's text with the row's IP, MAC and status.
-  void LogRow(LPCTSTR key, int row, LPCTSTR statusKey);
-  void LogDevice(LPCTSTR key, const CString& ip, const CString& mac, LPCTSTR statusKey);
+  void LogRow(LPCTSTR key, int row, StepStatus status);
+  void LogDevice(LPCTSTR key, const CString& ip, const CString& mac, StepStatus status);
   // A step line of a row that names only its IP.
-  void LogIpStep(LPCTSTR key, int row, LPCTSTR statusKey);
+  void LogIpStep(LPCTSTR key, int row, StepStatus status);
   // After a FAIL line: the QUAV library's text, when `message` is one (a
   // request that could not be made or sent), on a line of the row's own.
   void LogQUAVFailure(int row, const CString& message);
@@ -298,19 +314,18 @@ class CApplyPage : public CWizardPage {
   enum Holding { kHolds, kHoldsNot, kNotAsked };
   // A synchronous Set of the whole list, settled by `holds` (by default a
   // read of what was written) when its answers never came, and written once
-  // more when the device answers without holding it: the status key of its
-  // line (IDS_STR_OK, IDS_STR_OK_LOST when the device holds what was
-  // written, IDS_STR_FAIL).
-  LPCTSTR SetAndSettle(SnmpControlVarList* list, const std::function<Holding()>& holds = nullptr);
+  // more when the device answers without holding it: the status of its
+  // line (kOkLost when the device holds what was written).
+  StepStatus SetAndSettle(SnmpControlVarList* list, const std::function<Holding()>& holds = nullptr);
   // Secrets are not compared: an agent may not show them.
   static Holding HoldsWhatWasWritten(SnmpControlVarList* list);
   // A Get with one try more than a write has: a read changes nothing on the
   // device, and an unanswered one would fail a device that may be fine.
   static void GetPatiently(SnmpBoundVarList* list);
-  // The status key of a command's line (deviceSettingApply) from the code of
-  // its Set: IDS_STR_OK, IDS_STR_OK_SENT when its answer was lost and the
-  // device still answers a read, IDS_STR_FAIL.
-  LPCTSTR SettleCommand(SnmpBoundVarList* list, int code);
+  // The status of a command's line (deviceSettingApply) from the code of
+  // its Set: kOkSent when its answer was lost and the device still answers a
+  // read.
+  StepStatus SettleCommand(SnmpBoundVarList* list, int code);
   BOOL StillAnswers(SnmpBoundVarList* command);
   // The login and the group settings with their secrets, the device in work
   // at `row`.

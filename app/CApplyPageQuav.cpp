@@ -78,7 +78,7 @@ BOOL CApplyPage::StartCommunityTask(CApplyTaskLists::Which which, int row, const
     delete e;
     // No task will report for this row: it must not stay pending.
     SetCell(row, kColSnmpStatus, kSnmpOff);
-    LogRow(first ? "IDS_STR_GETSNMP" : "IDS_STR_SNMP", row, "IDS_STR_FAIL");
+    LogRow(first ? "IDS_STR_GETSNMP" : "IDS_STR_SNMP", row, StepStatus::kFail);
     LogQUAVFailure(row, text);
     return FALSE;
   }
@@ -94,9 +94,9 @@ BOOL CApplyPage::StartCommunityTask(CApplyTaskLists::Which which, int row, const
 void CApplyPage::StartCommunityStep(CApplyTaskLists::Which which, int row, const CString& password) {
   const BOOL first = which == CApplyTaskLists::kGetSnmp;
   const LPCTSTR key = first ? "IDS_STR_GETSNMP" : "IDS_STR_SNMP";
-  LogRow(key, row, "IDS_STR_START");
+  LogRow(key, row, StepStatus::kStart);
   SetCell(row, kColSnmpStatus, kSnmpPending);
-  if (StartCommunityTask(which, row, password)) LogRow(key, row, first ? "IDS_STR_GETTING" : "IDS_STR_SETTING");
+  if (StartCommunityTask(which, row, password)) LogRow(key, row, first ? StepStatus::kGetting : StepStatus::kSetting);
 }
 
 void CApplyPage::CommunityPass(CApplyTaskLists::Which which) {
@@ -170,7 +170,7 @@ BOOL CApplyPage::RetryCommunity(CApplyTaskLists::Which which, int row) {
   CString password;
   if (!AskPassword(row, password)) {
     SetCell(row, kColSnmpStatus, kSnmpOff);
-    LogRow(which == CApplyTaskLists::kGetSnmp ? "IDS_STR_GETSNMP" : "IDS_STR_SNMP", row, "IDS_STR_FAIL");
+    LogRow(which == CApplyTaskLists::kGetSnmp ? "IDS_STR_GETSNMP" : "IDS_STR_SNMP", row, StepStatus::kFail);
     return FALSE;
   }
   if (which == CApplyTaskLists::kGetSnmp) SetCell(row, kColPassword, password);
@@ -188,16 +188,16 @@ void CApplyPage::GetSnmpDone(BOOL ok, CString mac, CString message, void* owner)
     page->SetCell(row, kColAction, kGetSnmpOk);
     page->SetCell(row, kColReadCommunity, kDefaultReadCommunity);
     page->SetCell(row, kColWriteCommunity, kDefaultWriteCommunity);
-    page->LogRow("IDS_STR_GETSNMP", row, OkKey(message));
+    page->LogRow("IDS_STR_GETSNMP", row, OkStatus(message));
     page->SetCell(row, kColSnmpStatus, kSnmpOn);
   } else if (message == kTaskPasswordError) {
     // The first refusal is silent: the stored password may just be stale.
-    if (page->Cell(row, kColAction) == kPasswordRefused) page->LogRow("IDS_STR_GETSNMP", row, "IDS_STR_PASSWORD_ERR");
+    if (page->Cell(row, kColAction) == kPasswordRefused) page->LogRow("IDS_STR_GETSNMP", row, StepStatus::kPasswordError);
     page->SetCell(row, kColAction, kPasswordRefused);
     page->SetCell(row, kColSnmpStatus, kSnmpPending);
   } else {
     page->SetCell(row, kColAction, kGetSnmpFailed);
-    page->LogRow("IDS_STR_GETSNMP", row, "IDS_STR_FAIL");
+    page->LogRow("IDS_STR_GETSNMP", row, StepStatus::kFail);
     page->LogQUAVFailure(row, message);
     page->SetCell(row, kColSnmpStatus, kSnmpOff);
   }
@@ -254,7 +254,7 @@ BOOL CApplyPage::StartSetIpTask(int row, const CString& newIp) {
     // No task will report for this row: the run must not wait for it.
     SetCell(row, kColAuto, kFlagOn);
     SetCell(row, kColAction, kSetIpFailed);
-    LogRow("IDS_STR_SETIP", row, "IDS_STR_FAIL");
+    LogRow("IDS_STR_SETIP", row, StepStatus::kFail);
     LogQUAVFailure(row, text);
     return FALSE;
   }
@@ -275,11 +275,11 @@ BOOL CApplyPage::SetIpForAllRows() {
   // go on.
   for (int row = 0; row < RowCount(); ++row) {
     if (!takesPart(row) || Cell(row, kColManual) != kFlagOn) continue;
-    LogRow("IDS_STR_SETIP", row, "IDS_STR_START");
+    LogRow("IDS_STR_SETIP", row, StepStatus::kStart);
     SetCell(row, kColAuto, kSetIpPending);
     if (!StartSetIpTask(row, Cell(row, kColNewIp))) continue;
     started = TRUE;
-    LogRow("IDS_STR_SETIP", row, "IDS_STR_SETTING");
+    LogRow("IDS_STR_SETIP", row, StepStatus::kSetting);
   }
   BOOL first = TRUE;
   int counter = 0;
@@ -293,7 +293,7 @@ BOOL CApplyPage::SetIpForAllRows() {
     auto taken = [this, row](const CString& candidate) { return IsHeldByAnother(candidate, row) != FALSE; };
     const CString address = PickAutoAddress(prefix, counter, Cell(row, kColNewMask), taken);
     if (address.IsEmpty()) {
-      LogRow("IDS_STR_SETIP", row, "IDS_STR_FAIL");
+      LogRow("IDS_STR_SETIP", row, StepStatus::kFail);
       SetCell(row, kColAuto, kFlagOn);
       continue;
     }
@@ -311,21 +311,21 @@ void CApplyPage::SetIpDone(BOOL ok, CString mac, CString message, void* owner) {
   if (ok) {
     if (message != kTaskOkAnswerLost) page->m_nRestartReported = GetTickCount() | 1;
     page->SetCell(row, kColAction, kSetIpOk);
-    page->LogRow("IDS_STR_SETIP", row, OkKey(message));
+    page->LogRow("IDS_STR_SETIP", row, OkStatus(message));
     page->SetCell(row, kColAuto, kFlagOn);
   } else if (message == kTaskPasswordError) {
-    if (page->Cell(row, kColAction) == kPasswordRefused) page->LogRow("IDS_STR_SETIP", row, "IDS_STR_PASSWORD_ERR");
+    if (page->Cell(row, kColAction) == kPasswordRefused) page->LogRow("IDS_STR_SETIP", row, StepStatus::kPasswordError);
     page->SetCell(row, kColAction, kPasswordRefused);
     page->SetCell(row, kColAuto, kSetIpPending);
   } else {
     page->SetCell(row, kColAction, kSetIpFailed);
-    page->LogRow("IDS_STR_SETIP", row, "IDS_STR_FAIL");
+    page->LogRow("IDS_STR_SETIP", row, StepStatus::kFail);
     // After an unanswered request the search by MAC tells where the device
     // is; kColIp shows the address it answered from.
-    if (message == kSetIpStillAtOldAddress) page->LogRow("IDS_STR_SETIP_OLD", row, "");
+    if (message == kSetIpStillAtOldAddress) page->LogRow("IDS_STR_SETIP_OLD", row, StepStatus::kNone);
     if (message == kSetIpElsewhere)
       page->Log("IDS_STR_SETIP_ELSEWHERE", {page->Cell(row, kColIp), mac, page->Cell(row, kColNewIp)});
-    if (message == kSetIpNotFound) page->LogRow("IDS_STR_SETIP_LOST", row, "");
+    if (message == kSetIpNotFound) page->LogRow("IDS_STR_SETIP_LOST", row, StepStatus::kNone);
     page->LogQUAVFailure(row, message);
     page->SetCell(row, kColAuto, kFlagOn);
   }
@@ -342,12 +342,12 @@ BOOL CApplyPage::RetrySetIp(int row) {
   CString password;
   if (!AskPassword(row, password)) {
     SetCell(row, kColAuto, kFlagOff);
-    LogRow("IDS_STR_SETIP", row, "IDS_STR_FAIL");
+    LogRow("IDS_STR_SETIP", row, StepStatus::kFail);
     return FALSE;
   }
   SetCell(row, kColPassword, password);
-  LogRow("IDS_STR_SETIP", row, "IDS_STR_START");
+  LogRow("IDS_STR_SETIP", row, StepStatus::kStart);
   if (!StartSetIpTask(row, Cell(row, kColNewIp))) return FALSE;
-  LogRow("IDS_STR_SETIP", row, "IDS_STR_SETTING");
+  LogRow("IDS_STR_SETIP", row, StepStatus::kSetting);
   return TRUE;
 }

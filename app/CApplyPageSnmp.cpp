@@ -92,17 +92,17 @@ void QuavAnswered(VhQUAVError* error, basicVarList*, void* user) {
 
 // A device that answers the read-back without holding what was written never
 // got the Set: it is written once more.
-LPCTSTR CApplyPage::SetAndSettle(SnmpControlVarList* list, const std::function<Holding()>& holds) {
+StepStatus CApplyPage::SetAndSettle(SnmpControlVarList* list, const std::function<Holding()>& holds) {
   const int kWrites = 2;
   for (int write = 1; write <= kWrites; ++write) {
     const int code = SetCode(list);
-    if (code == 0) return "IDS_STR_OK";
+    if (code == 0) return StepStatus::kOk;
     if (code != SNMPCODE_TIMEOUT) break;
     const Holding held = holds ? holds() : HoldsWhatWasWritten(list);
-    if (held == kHolds) return "IDS_STR_OK_LOST";
+    if (held == kHolds) return StepStatus::kOkLost;
     if (held == kNotAsked) break;
   }
-  return "IDS_STR_FAIL";
+  return StepStatus::kFail;
 }
 
 // The Get fills the list's values and its controls with what the device
@@ -157,10 +157,10 @@ void CApplyPage::GetPatiently(SnmpBoundVarList* list) {
 // again; nothing the device holds shows that it was carried out. A device
 // that still answers a read took the request as far as anyone can tell, and
 // its line says that the answer was lost; one that answers nothing failed.
-LPCTSTR CApplyPage::SettleCommand(SnmpBoundVarList* list, int code) {
-  if (code == 0) return "IDS_STR_OK";
-  if (code == SNMPCODE_TIMEOUT && StillAnswers(list)) return "IDS_STR_OK_SENT";
-  return "IDS_STR_FAIL";
+StepStatus CApplyPage::SettleCommand(SnmpBoundVarList* list, int code) {
+  if (code == 0) return StepStatus::kOk;
+  if (code == SNMPCODE_TIMEOUT && StillAnswers(list)) return StepStatus::kOkSent;
+  return StepStatus::kFail;
 }
 
 // A read of the access point mode, which every device answers, from where
@@ -283,7 +283,7 @@ LRESULT CApplyPage::OnNextDevice(WPARAM, LPARAM) {
 
 // A silent or refusing agent, or a member that is not where the store says.
 void CApplyPage::ApModeFailed() {
-  LogRow("IDS_STR_APMODE", m_nCurrentDevice, "IDS_STR_FAIL");
+  LogRow("IDS_STR_APMODE", m_nCurrentDevice, StepStatus::kFail);
   MoveOn();
 }
 
@@ -331,7 +331,7 @@ void CApplyPage::GroupSettings(int row) {
   if (m_bStopped) return;
   const BOOL leaving = Cell(row, kColDelete) == kLeavesGroup;
   const LPCTSTR key = leaving ? "IDS_STR_DEL_APTREVAK" : "IDS_STR_SET_ARRAY";
-  LogRow(key, row, "IDS_STR_START");
+  LogRow(key, row, StepStatus::kStart);
   PointAt(m_pGroupSettingsList, Cell(row, kColIp), row, TRUE);
   // A leaving device gets only its status written.
   SnmpVarList& entries = m_pGroupSettingsList->m_Request.m_VarList;
@@ -341,7 +341,7 @@ void CApplyPage::GroupSettings(int row) {
   for (const RoleSelection& r : kRoleSelections)
     if (role == r.role) m_modeSelect.SetCurSel(r.index);
   if (!TrySet(m_pGroupSettingsList)) {
-    LogRow(key, row, "IDS_STR_FAIL");
+    LogRow(key, row, StepStatus::kFail);
     MoveOn();
   }
 }
@@ -351,10 +351,10 @@ void CApplyPage::GroupSettingsWritten(SnmpBoundVarList*, SnmpRequestResult* resu
   if (page->m_bStopped) return;
   const int row = page->m_nCurrentDevice;
   const BOOL leaving = page->Cell(row, kColDelete) == kLeavesGroup;
-  LPCTSTR status = result->nCode == 0 ? "IDS_STR_OK" : "IDS_STR_FAIL";
-  if (result->nCode == SNMPCODE_TIMEOUT && page->HoldsGroupSettings(row) == kHolds) status = "IDS_STR_OK_LOST";
+  StepStatus status = result->nCode == 0 ? StepStatus::kOk : StepStatus::kFail;
+  if (result->nCode == SNMPCODE_TIMEOUT && page->HoldsGroupSettings(row) == kHolds) status = StepStatus::kOkLost;
   page->LogRow(leaving ? "IDS_STR_DEL_APTREVAK" : "IDS_STR_SET_ARRAY", row, status);
-  if (CString(status) == "IDS_STR_FAIL") {
+  if (status == StepStatus::kFail) {
     page->MoveOn();
     return;
   }
@@ -385,7 +385,7 @@ LRESULT CApplyPage::OnDeviceSteps(WPARAM, LPARAM) {
 
 void CApplyPage::SyncFlags(int row) {
   const CString ip = Cell(row, kColIp);
-  LogIpStep("IDS_STR_PARAM", row, "IDS_STR_START");
+  LogIpStep("IDS_STR_PARAM", row, StepStatus::kStart);
   delete m_pSyncFlagsList;
   m_pSyncFlagsList = NewEngineVarList();
   m_pSyncFlagsList->m_Request.m_VarList = SnmpVarList(g_mibApTrevakSync, MVT_SV, 0);
@@ -402,7 +402,7 @@ void CApplyPage::SyncFlags(int row) {
 }
 
 BOOL CApplyPage::GroupVersion(int row) {
-  LogIpStep("IDS_STR_VERSION", row, "IDS_STR_START");
+  LogIpStep("IDS_STR_VERSION", row, StepStatus::kStart);
   PointAt(m_pVersionList, Cell(row, kColIp), row, TRUE);
   try {
     GetPatiently(m_pVersionList);
@@ -415,22 +415,22 @@ BOOL CApplyPage::GroupVersion(int row) {
     delete e;
     m_version.SetWindowText("0");
   }
-  const LPCTSTR status = SetAndSettle(m_pVersionList);
+  const StepStatus status = SetAndSettle(m_pVersionList);
   LogIpStep("IDS_STR_VERSION", row, status);
-  return CString(status) != "IDS_STR_FAIL";
+  return status != StepStatus::kFail;
 }
 
 void CApplyPage::Login(int row) {
-  LogIpStep("IDS_STR_REPLACE", row, "IDS_STR_START");
+  LogIpStep("IDS_STR_REPLACE", row, StepStatus::kStart);
   PointAt(m_pUserList, Cell(row, kColIp), row, FALSE);
-  const LPCTSTR status = SetAndSettle(m_pUserList, [this, row] { return HoldsLogin(row); });
+  const StepStatus status = SetAndSettle(m_pUserList, [this, row] { return HoldsLogin(row); });
   LogIpStep("IDS_STR_REPLACE", row, status);
-  if (CString(status) != "IDS_STR_FAIL") m_loggedIn.push_back(Cell(row, kColMac));
+  if (status != StepStatus::kFail) m_loggedIn.push_back(Cell(row, kColMac));
 }
 
 void CApplyPage::Apply(int row) {
-  LogRow("IDS_STR_SETAPPLY_ALL", row, "IDS_STR_START");
-  LogRow("IDS_STR_SETAPPLY_ALL", row, "IDS_STR_SETTING");
+  LogRow("IDS_STR_SETAPPLY_ALL", row, StepStatus::kStart);
+  LogRow("IDS_STR_SETAPPLY_ALL", row, StepStatus::kSetting);
   PointAt(m_pApplyList, Cell(row, kColIp), row, FALSE);
   // The answer is awaited within the time the device is given to apply,
   // so that only the tries a lost answer takes beyond it are added.
@@ -444,11 +444,11 @@ void CApplyPage::Apply(int row) {
 }
 
 void CApplyPage::Restart(int row) {
-  LogRow("IDS_STR_REBOOT", row, "IDS_STR_START");
+  LogRow("IDS_STR_REBOOT", row, StepStatus::kStart);
   PointAt(m_pRestartList, Cell(row, kColIp), row, FALSE);
   // Without a request out no completion comes to move on.
   if (!TrySet(m_pRestartList)) {
-    LogRow("IDS_STR_REBOOT", row, "IDS_STR_FAIL");
+    LogRow("IDS_STR_REBOOT", row, StepStatus::kFail);
     MoveOn();
   }
 }
@@ -463,7 +463,7 @@ void CApplyPage::RestartSent(SnmpBoundVarList*, SnmpRequestResult* result, void*
   if (result->nCode == SNMPCODE_TIMEOUT)
     page->SearchAfterRestart(page->m_nCurrentDevice);
   else
-    page->LogRow("IDS_STR_REBOOT", page->m_nCurrentDevice, result->nCode == 0 ? "IDS_STR_OK" : "IDS_STR_FAIL");
+    page->LogRow("IDS_STR_REBOOT", page->m_nCurrentDevice, result->nCode == 0 ? StepStatus::kOk : StepStatus::kFail);
   page->MoveOn();
 }
 
@@ -485,7 +485,7 @@ struct CApplyPage::RestartSearch {
 };
 
 void CApplyPage::SearchAfterRestart(int row) {
-  LogRow("IDS_STR_REBOOT", row, "IDS_STR_NO_ANSWER");
+  LogRow("IDS_STR_REBOOT", row, StepStatus::kNoAnswer);
   if (!m_pSearchClient) {
     try {
       auto* client = new CQUAVTaskClient;
@@ -509,7 +509,7 @@ void CApplyPage::SearchAfterRestart(int row) {
 }
 
 void CApplyPage::SettleRestart(const CString& ip, const CString& mac, const CString& found, const CString& failure) {
-  LogDevice("IDS_STR_REBOOT", ip, mac, found == ip ? "IDS_STR_OK" : "IDS_STR_FAIL");
+  LogDevice("IDS_STR_REBOOT", ip, mac, found == ip ? StepStatus::kOk : StepStatus::kFail);
   if (found == ip)
     Log("IDS_STR_REBOOT_FOUND", {ip, mac});
   else if (!found.IsEmpty()) {
@@ -546,7 +546,7 @@ void CApplyPage::RunSecond() {
   SetMainBusy(1);
   SetBusy(TRUE);
   LogLine(Text("IDS_STR_SETUPTIPS"));
-  Log("IDS_STR_SETAPPLY", {Text("IDS_STR_START")});
+  Log("IDS_STR_SETAPPLY", {StatusText(StepStatus::kStart)});
   // The run's own apply list, to the group's Master; the one made with the
   // page is idle and goes.
   delete m_pApplyList;
@@ -564,14 +564,14 @@ void CApplyPage::RunSecond() {
   m_nApplyCode = kNoAnswerYet;
   // The step takes its 20 s however soon the Master answers; its answer
   // makes it a success, or with its answer lost a Master that still answers.
-  LPCTSTR status = "IDS_STR_FAIL";
+  StepStatus status = StepStatus::kFail;
   if (TrySet(m_pApplyList)) {
     if (!Wait(kTargetApplyWait)) return;
     status = SettleCommand(m_pApplyList, m_nApplyCode);
   }
-  const CString line = FormatLangText(Text("IDS_STR_SETAPPLY"), {Text(status)});
+  const CString line = FormatLangText(Text("IDS_STR_SETAPPLY"), {StatusText(status)});
   LogLine(line);
-  if (CString(status) == "IDS_STR_FAIL") MarkFailed(MasterMac(), line);
+  if (status == StepStatus::kFail) MarkFailed(MasterMac(), line);
   for (int j = 1; j <= kProgressSteps; ++j) {
     if (!Wait(kProgressStepWait)) return;
     Log("IDS_STR_DONE_PER", {20 * j, "%"});
@@ -606,7 +606,7 @@ void CApplyPage::FinalPassDone(BOOL ok, CString mac, CString message, void* owne
   // The status cell last: the run polls it, and its next line must come
   // after this one.
   const BOOL refused = !ok && message == kTaskPasswordError;
-  page->LogRow("IDS_STR_SNMP", row, ok ? OkKey(message) : refused ? "IDS_STR_PASSWORD_ERR" : "IDS_STR_FAIL");
+  page->LogRow("IDS_STR_SNMP", row, ok ? OkStatus(message) : refused ? StepStatus::kPasswordError : StepStatus::kFail);
   page->SetCell(row, kColSnmpStatus, refused ? kSnmpPending : kSnmpOff);
   page->EndReport(CApplyTaskLists::kFinalPass, mac, WM_APPLY_RETRY_SNMPSTEP);
 }

@@ -290,11 +290,20 @@ const char kMasterAt[] = "10.250.0.21:";
 // The SNMP tries of one Set are four, as are the QUAV sends of one request;
 // an answer of the second run is lost after the first run's four.
 const LostAnswerCase kLostAnswerCases[] = {
+    {"SNMP read (QUAV)", "drop_answers=4", 0, "reading the SNMP settings", kMasterMac, nullptr},
     {"SNMP-on Set (QUAV)", "drop_set=snmp_status:4", 0, "reading the SNMP settings", kMasterMac, nullptr},
     {"set-IP (QUAV)", "drop_set=ip:4", 0, "setting the IP address", kMasterMac, "reading the SNMP settings"},
     {"reboot (QUAV)", "drop_set=reboot:4", 0, "setting the IP address", kMasterMac, "reading the SNMP settings"},
+    // The AP-mode read has no line of its own: the Master's group settings
+    // count from the line that ends the restart wait before the chain.
+    {"SNMP phase: AP-mode read", "drop_get=dot11ApMode:4", 0, "joining the AP Vezovi", kMasterMac,
+     "Waiting for the access points"},
+    {"SNMP phase: group settings", "drop_set=dot11APTrevakStatus:4", 0, "joining the AP Vezovi", kMasterMac,
+     nullptr},
     {"SNMP phase: sync flags Set", "drop_set=dot11APTrevakSyncSSIDStatus:4", 0, "writing the synchronisation",
      kMasterAt, nullptr},
+    {"SNMP phase: version Set", "drop_set=dot11APTrevakVersion:4", 0, "writing the AP Vezovi version", kMasterAt,
+     nullptr},
     {"SNMP phase: login Set", "drop_set=usersPassword:4", 0, "writing the user name", kMasterAt, nullptr},
     {"SNMP phase: apply Set", "drop_set=deviceSettingApply:4", 0, "applying the settings", kMasterMac, nullptr},
     {"SNMP restart", "drop_set=deviceRestart:4", 0, "restarting the access point", kMasterMac, nullptr},
