@@ -279,6 +279,8 @@ class CApplyPage : public CWizardPage {
   void RunSecond();
   // The apply command's answer, into m_nApplyCode (both runs).
   static void Applied(SnmpBoundVarList* list, SnmpRequestResult* result, void* user);
+  // Waits for it; FALSE when the page went or stopped meanwhile.
+  BOOL AwaitApplyCode();
   void MoveOn();
   void FinishChain();
   void PointAt(SnmpBoundVarList* list, const CString& ip, int row, BOOL port161);

@@ -27,11 +27,10 @@ const int kTargetApplyTimeout = 400;
 const int kProgressStepWait = 2500;  // five of them follow the Master's apply
 const int kProgressSteps = 5;
 const int kVersionModulo = 500;
-// The search after an unanswered restart (CRestartSearch) takes the
-// device's restart time and its tries after it; begun when the restart's
-// answer is given up, it normally ends before the five waits that follow
-// the last device do.
-const int kSearchPollWait = 10;  // units of 10 ms
+// How often the chain looks again at what it awaits outside its fixed
+// waits: an answer, or a search after an unanswered restart (CRestartSearch),
+// which normally ends before the five waits that follow the last device do.
+const int kPollWait = 10;  // units of 10 ms
 
 // Mode select values of the group-settings list by role, as combo indexes.
 struct RoleSelection {
@@ -222,21 +221,27 @@ CApplyPage::Holding CApplyPage::HoldsGroupSettings(int row) {
 }
 
 // Awaited as a synchronous SNMP request is: only the client's own messages
-// are taken meanwhile, so that no step of the page runs in between.
+// are taken meanwhile, so that no step of the page runs in between. A read
+// changes nothing on the device: one whose answers were all lost is asked
+// once more, as the patient reads are, before the device counts as silent.
 int CApplyPage::QuavGet(int row, const CString& password, QUAVVarlist& list) {
+  const int kAsks = 2;
   list.SetSecurityMode(QUAV_SECURITY_HMAC_MD5, password);
   list.SetCommand(QUAV_CMD_GET);
   QuavOutcome outcome;
   try {
     CQUAVTaskClient client;
     client.SetRequestMode(0, "");
-    client.SendRequest(Cell(row, kColMac), &list, QuavAnswered, kProofTimeout, &outcome);
-    while (!outcome.done) {
-      MSG msg;
-      if (::PeekMessage(&msg, client.m_hWnd, 0, 0, PM_REMOVE))
-        ::DispatchMessage(&msg);
-      else
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kProofPollMs, QS_ALLINPUT);
+    for (int ask = 1; ask <= kAsks && (ask == 1 || outcome.code == QUAV_TIMEOUT); ++ask) {
+      outcome = QuavOutcome();
+      client.SendRequest(Cell(row, kColMac), &list, QuavAnswered, kProofTimeout, &outcome);
+      while (!outcome.done) {
+        MSG msg;
+        if (::PeekMessage(&msg, client.m_hWnd, 0, 0, PM_REMOVE))
+          ::DispatchMessage(&msg);
+        else
+          ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kProofPollMs, QS_ALLINPUT);
+      }
     }
   } catch (CVHException* e) {
     outcome.code = e->GetCode();
@@ -294,7 +299,7 @@ void CApplyPage::FinishChain() {
   }
   // Normally settled by now; each search ends after its last try.
   while (RestartSearchesPending())
-    if (!Wait(kSearchPollWait)) return;
+    if (!Wait(kPollWait)) return;
   WriteBack();  // a device found elsewhere after its restart is followed there
   LogLastLine();
   EndRestartSearches();
@@ -437,9 +442,7 @@ void CApplyPage::Apply(int row) {
   m_nApplyCode = kNoAnswerYet;
   const int sent = SetCode(m_pApplyList);
   if (sent != 0) m_nApplyCode = sent;
-  if (!Wait(kApplyWait)) return;
-  while (m_nApplyCode == kNoAnswerYet)
-    if (!Wait(kSearchPollWait)) return;
+  if (!Wait(kApplyWait) || !AwaitApplyCode()) return;
   LogRow("IDS_STR_SETAPPLY_ALL", row, SettleCommand(m_pApplyList, m_nApplyCode));
 }
 
@@ -566,7 +569,7 @@ void CApplyPage::RunSecond() {
   // makes it a success, or with its answer lost a Master that still answers.
   StepStatus status = StepStatus::kFail;
   if (TrySet(m_pApplyList)) {
-    if (!Wait(kTargetApplyWait)) return;
+    if (!Wait(kTargetApplyWait) || !AwaitApplyCode()) return;
     status = SettleCommand(m_pApplyList, m_nApplyCode);
   }
   const CString line = FormatLangText(Text("IDS_STR_SETAPPLY"), {StatusText(status)});
@@ -592,6 +595,15 @@ void CApplyPage::RunSecond() {
 
 void CApplyPage::Applied(SnmpBoundVarList*, SnmpRequestResult* result, void* user) {
   PageOf(user)->m_nApplyCode = result->nCode;
+}
+
+// The tries end within the step's own wait on an idle network, but a busy
+// machine may deliver their time-out later: a step must not be settled
+// before its request is.
+BOOL CApplyPage::AwaitApplyCode() {
+  while (m_nApplyCode == kNoAnswerYet)
+    if (!Wait(kPollWait)) return FALSE;
+  return TRUE;
 }
 
 // The target's row, for the last line; its address when no row has it.

@@ -86,17 +86,20 @@ class KernelLoss {
 // rule that works fails this less than once in a million runs, while one
 // that drops nothing, or half or twice its share, fails it at the counts the
 // flows make (900 to 1,300 datagrams a flow; at half the share, 3 flows at
-// 20 % measured 9.7 % against 15.9 to 24.1 % allowed). Below
-// kFewestDatagrams the flows did not run, and the share says little.
+// 20 % measured 9.7 % against 15.9 to 24.1 % allowed). The share says
+// something only while the band is narrower than half of p, so that a rule
+// dropping half its share falls outside it: that takes (2 * 5)^2 (1 - p) / p
+// datagrams, 400 at 20 % and 186 at 35 % (a flow whose Master fails at its
+// first step still makes about 300).
 constexpr double kDeviations = 5;
-constexpr long kFewestDatagrams = 500;
+double FewestDatagrams(double p) { return (2 * kDeviations) * (2 * kDeviations) * (1 - p) / p; }
 
 void ExpectDropShare(const KernelLoss& rule) {
   const KernelLoss::Counts counts = rule.Read();
   ASSERT_GE(counts.arrived, 0) << "the counting rule's counter could not be read";
   ASSERT_GE(counts.dropped, 0) << "the drop rule's counter could not be read";
-  ASSERT_GE(counts.arrived, kFewestDatagrams) << "too few datagrams reached the rule to measure its share";
   const double p = rule.probability(), n = double(counts.arrived);
+  ASSERT_GE(n, FewestDatagrams(p)) << "too few datagrams reached the rule to measure its share";
   const double share = counts.dropped / n;
   const double tolerance = kDeviations * std::sqrt(p * (1 - p) / n);
   std::printf("kernel loss %.0f %%: the rule dropped %ld of %ld UDP datagrams, %.2f %% (allowed %.2f to %.2f %%)\n",

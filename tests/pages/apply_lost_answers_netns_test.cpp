@@ -224,6 +224,30 @@ TEST_F(LostAnswers, TheGroupSettingsWithTheirAnswersLostAreSettledByWhatTheDevic
   }
 }
 
+// A secret whose Set went unanswered on a device that answers no QUAV
+// request: the read over QUAV that would prove it gets no answer either, so
+// the step fails, by name, however well the agent shows the rest, and the
+// run goes on to its end.
+TEST_F(LostAnswers, ASecretThatCannotBeProvenOverQuavFailsItsStep) {
+  const struct {
+    const char* fault;
+    const char* line;
+  } cases[] = {
+      {"drop_set=usersPassword:4", "10.250.0.21: writing the user name and password... "},
+      {"drop_set=dot11APTrevakStatus:4", "10.250.0.21 (000D88C00001): joining the AP Vezovi... "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const std::vector<std::string> log =
+        RunChainOfTwo(std::string("faults = hide_secrets, no_answer, ") + c.fault + "\n");
+    EXPECT_EQ(CountLines(log, std::string(c.line) + "Failed!"), 1u) << ::testing::PrintToString(log);
+    EXPECT_FALSE(Mentions(log, std::string(c.line) + "OK!"));
+    ExpectSecondDeviceAndEnd(log, FirstDeviceFailed());
+    EXPECT_NE(sim_->Log().find("ignore command"), std::string::npos) << "no QUAV request was asked";
+    sim_.reset();
+  }
+}
+
 // The Master answers nothing: Next names it and its failed step instead of
 // asking for a Master, and Cancel switches SNMP off on the two members the
 // run switched it on for, a line each; none is left open.

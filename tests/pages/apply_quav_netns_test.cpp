@@ -281,8 +281,12 @@ TEST_F(ApplyQuav, AMacThatIsNotTwelveHexDigitsFailsAndTheRunEnds) {
   EXPECT_TRUE(followedByReason("10.250.0.32 (00:0D:88): reading the SNMP settings... Failed!"))
       << ::testing::PrintToString(log);
   EXPECT_TRUE(followedByReason("10.250.0.32 (00:0D:88): setting the IP address and restarting... Failed!"));
+  // The Master goes on as if nothing had happened; on a busy machine its
+  // restart's answer may come after the request's 1 s and be settled by
+  // the search, which is as good.
   const std::string masterOk = "10.250.0.21 (000D88C00001): setting the IP address and restarting... OK!";
-  EXPECT_EQ(std::count(log.begin(), log.end(), masterOk), 1);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(masterOk, 0) == 0; }), 1)
+      << ::testing::PrintToString(log);
   EXPECT_EQ(sim_->State("000D88C00001")["ip"], "10.250.0.21");
   EXPECT_EQ(h.page.FailedDevices(), std::vector<CString>{"00:0D:88"});
 }

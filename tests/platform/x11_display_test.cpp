@@ -249,8 +249,9 @@ TEST_F(X11Test, ClipboardTextIsOfferedAsTheClipboardSelection) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();
   CloseClipboard();
-  XSync(x_, False);
-  EXPECT_EQ(XGetSelectionOwner(x_, clipboard), 0u);
+  // The program gives it up on its own connection, which this one does not
+  // wait for.
+  EXPECT_TRUE(Wait([&] { return XGetSelectionOwner(x_, clipboard) == 0u; }));
   XDestroyWindow(x_, reader);
 }
 
