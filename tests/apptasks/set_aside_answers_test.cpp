@@ -4,22 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "SetAsideAnswers.h"
+#include "SplitLines.h"
 
 namespace {
 
 using Entry = SetAsideAnswers::Entry;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 CString Mac(int i) {
   CString mac;
@@ -40,7 +33,7 @@ TEST(SetAsideAnswers, OneEntryPerMacInTheOrderTheyCameWithTheFirstWords) {
   list.Add({"0A0B0C0D0E03", SetAsideAnswers::kNotHostAddress, {"255.255.255.255"}});
   list.Add({"0A0B0C0D0E05", SetAsideAnswers::kNotNetmask, {"255.0.255.0"}});  // its second answer
   for (int i = 0; i < 2 * SetAsideAnswers::kKeptEntries; ++i) list.Add({Mac(i), SetAsideAnswers::kNotDeviceMac, {}});
-  const std::vector<std::string> log = Lines(testing::internal::GetCapturedStderr());
+  const std::vector<std::string> log = SplitLines(testing::internal::GetCapturedStderr());
 
   EXPECT_EQ(list.Count(), 2 + 2 * SetAsideAnswers::kKeptEntries);
   ASSERT_EQ(int(list.Entries().size()), SetAsideAnswers::kKeptEntries);
@@ -72,7 +65,7 @@ TEST(SetAsideAnswers, PastTheBoundAnswersAreCountedOnly) {
   for (int again = 0; again < 2; ++again)
     for (int i = SetAsideAnswers::kRememberedMacs; i < SetAsideAnswers::kRememberedMacs + 3; ++i)
       list.Add({Mac(i), SetAsideAnswers::kNotDeviceMac, {}});
-  const std::vector<std::string> log = Lines(testing::internal::GetCapturedStderr());
+  const std::vector<std::string> log = SplitLines(testing::internal::GetCapturedStderr());
 
   EXPECT_EQ(list.Count(), SetAsideAnswers::kRememberedMacs + 6);
   EXPECT_EQ(int(list.Entries().size()), SetAsideAnswers::kKeptEntries);

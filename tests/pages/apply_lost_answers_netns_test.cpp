@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 #include "ApplySnmpKit.h"
 #include "FormatLangText.h"
+#include "SplitLines.h"
 #include "WizardFlows.h"
 
 CWizardApp theApp;
@@ -30,9 +30,8 @@ bool Mentions(const std::vector<std::string>& log, const std::string& text) {
 // simulator logs with each apply: copies resent by the transport are one.
 size_t ApplyRequests(const std::string& simLog, const std::string& mac) {
   std::set<std::string> ids;
-  std::istringstream lines(simLog);
   const std::string applied = "snmp apply " + mac + " id ";
-  for (std::string line; std::getline(lines, line);)
+  for (const std::string& line : SplitLines(simLog))
     if (line.rfind(applied, 0) == 0) ids.insert(line.substr(applied.size()));
   return ids.size();
 }
@@ -151,8 +150,8 @@ TEST_F(LostAnswers, TheMastersRequestsWithEveryAnswerLostAreSettledByAskingIt) {
 // never saw it: its login is written again (the device without a password
 // takes a QUAV request keyed with none, and its agent shows no password);
 // its restart after the set-IP never happened, so that the search finds it
-// at its old address, and it is given its address and restarted again. The step is OK, nothing fails, and the Master ends as
-// planned.
+// at its old address, and it is given its address and restarted again. The
+// step is OK, nothing fails, and the Master ends as planned.
 TEST_F(LostAnswers, TheMastersRequestsLostOnTheWayAreSentAgain) {
   const MasterFault cases[] = {
       {"faults = lose_set=usersPassword:4, hide_secrets\n", "10.250.0.21: writing the user name and password... OK!",

@@ -178,10 +178,10 @@ TEST_F(ApplyQuav, AMasterWhoseSetIpAnswerIsLostIsFoundAtItsNewAddress) {
 }
 
 // Devices whose set-IP is never answered: each is restarted all the same and
-// looked for by its MAC after the restart. One took the
-// address (only its answers were lost): OK, its answer lost. One is at an
-// address that is neither its old nor its planned one, and one is not found;
-// the lines say so, and where the found ones are.
+// looked for by its MAC after the restart. One took the address (only its
+// answers were lost): OK, its answer lost. One is at an address that is
+// neither its old nor its planned one, and one is not found; the lines say
+// so, and where the found ones are.
 TEST_F(ApplyQuav, ASetIpNeverAnsweredEndsWithALineThatSaysWhereTheDeviceIs) {
   StartDevices(Device("000D88C00001", "10.250.0.31") +
                Device("000D88C00002", "10.250.0.32", "faults = drop_answers=1000\n") +

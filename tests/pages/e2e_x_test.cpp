@@ -40,7 +40,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +53,7 @@
 #include "Resource.h"
 #include "ScanPagesRes.h"
 #include "SecurityRes.h"
+#include "SplitLines.h"
 #include "StopChild.h"
 #include "TempDir.h"
 #include "WinUser.h"
@@ -359,12 +359,7 @@ class Lab {
     return "";
   }
   // The same, line by line.
-  std::vector<std::string> SimLines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(SimLog());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> SimLines() const { return SplitLines(SimLog()); }
 
  private:
   pid_t pid_ = -1;

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "MainDialogUnderTest.h"
 #include "ScanPages.h"
 #include "ScanPagesRes.h"
+#include "SplitLines.h"
 #include "TempDir.h"
 #include "TestKit.h"
 #include "WizardFlows.h"
@@ -351,14 +351,6 @@ TEST_F(ScanLab, AnswersNoDeviceCouldGiveAreSetAsideAndTextsShowOnOneLine) {
   Shoot("lab_set_aside");
 }
 
-// Lines of a text.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 const int kFloodMacs = 20000;
 const int kFloodAhead = 100;  // well below what the program's socket holds
 const int kPeerSetAside = 5;  // the hostile peer's own records that are set aside
@@ -405,7 +397,7 @@ TEST_F(ScanLab, AFloodOfBogusMacsIsCountedInAResultOfAFewLines) {
   ASSERT_TRUE(flooded);
 
   const int count = kFloodMacs + kPeerSetAside;
-  const std::vector<std::string> lines = Lines(Status(scan));
+  const std::vector<std::string> lines = SplitLines(Status(scan));
   ASSERT_GE(lines.size(), 4u) << Status(scan);
   EXPECT_EQ(lines[0], "3 AP Vezovi group(s) found.");
   EXPECT_EQ(lines[1], std::to_string(count) + " answer(s) set aside:");
@@ -418,7 +410,7 @@ TEST_F(ScanLab, AFloodOfBogusMacsIsCountedInAResultOfAFewLines) {
 
   // A line on standard error per MAC, though the peer's own came twice.
   int logged = 0;
-  for (const std::string& line : Lines(log)) logged += line.rfind("Trellian: discovery: set aside ", 0) == 0;
+  for (const std::string& line : SplitLines(log)) logged += line.rfind("Trellian: discovery: set aside ", 0) == 0;
   EXPECT_EQ(logged, count);
   Shoot("lab_set_aside_flood");
 
@@ -427,7 +419,7 @@ TEST_F(ScanLab, AFloodOfBogusMacsIsCountedInAResultOfAFewLines) {
   frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
   Press(IDC_MAIN_MODIFY);
   ASSERT_TRUE(ScanEnds(scan));
-  EXPECT_EQ(Lines(Status(scan)).size(), 2u + kPeerSetAside) << Status(scan);
+  EXPECT_EQ(SplitLines(Status(scan)).size(), 2u + kPeerSetAside) << Status(scan);
   EXPECT_EQ(scan->SetAside().Count(), kPeerSetAside);
 }
 
@@ -442,7 +434,7 @@ TEST_F(ScanLab, AFloodUnderAWrappedResultLineStillEndsWithItsCount) {
   ASSERT_NE(scan, nullptr);
   ASSERT_TRUE(FloodUntilTheScanEnds(peer, scan));
   const int count = kFloodMacs + kPeerSetAside;
-  const std::vector<std::string> lines = Lines(Status(scan));
+  const std::vector<std::string> lines = SplitLines(Status(scan));
   ASSERT_GE(lines.size(), 4u) << Status(scan);
   EXPECT_EQ(lines[0], "An AP Vezovi with this name already exists. Please go back and choose another name.");
   EXPECT_EQ(lines[1], std::to_string(count) + " answer(s) set aside:");
