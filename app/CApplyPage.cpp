@@ -27,7 +27,7 @@ const char* const kTextKeys[] = {
     "IDS_STR_SETIP_LOST",    "IDS_STR_FAILED_DEVICE", "IDS_STR_SETIP_ELSEWHERE", "IDS_STR_QUAV_FAILURE",
     "IDS_STR_NO_ANSWER",     "IDS_STR_REBOOT_FOUND", "IDS_STR_REBOOT_ELSEWHERE", "IDS_STR_OK_LOST", "IDS_STR_OK_SENT",
     "IDS_STR_MASTER_FAILED", "IDS_STR_BUSY_CLOSE_LATER", "IDS_STR_SNMP_OFF_AGAIN", "IDS_STR_SNMP_OFF_DONE",
-    "IDS_STR_SNMP_STILL_ON", "IDS_MSG_SNMP_STILL_ON", "IDS_MSG_SNMP_STILL_ON_DEVICE",
+    "IDS_STR_SNMP_STILL_ON", "IDS_MSG_SNMP_STILL_ON", "IDS_MSG_SNMP_STILL_ON_DEVICE", "IDS_STR_BUSY_CLOSE_AFTER_PASS",
 };
 
 
@@ -105,7 +105,6 @@ BEGIN_MESSAGE_MAP(CApplyPage, CWizardPage)
   ON_MESSAGE(WM_PAGE_START, OnPageStart)
   ON_MESSAGE(WM_APPLY_RETRY_SETIP, OnRetrySetIp)
   ON_MESSAGE(WM_APPLY_RETRY_GETSNMP, OnRetryGetSnmp)
-  ON_MESSAGE(WM_APPLY_RETRY_SNMPSTEP, OnRetrySnmpStep)
 END_MESSAGE_MAP()
 
 void CApplyPage::DoDataExchange(CDataExchange* pDX) {
@@ -231,7 +230,8 @@ void CApplyPage::OnFlowLeft() {
     m_failed.clear();
     m_failedSteps.clear();
   }
-  m_loggedIn.clear();
+  m_bInPass = false;
+  m_ownRecord.Clear();
   for (int which = 0; which < CApplyTaskLists::kListCount; ++which) m_bInRetry[which] = m_bRetryAgain[which] = FALSE;
   m_nApplyCode = kNoAnswerYet;
   m_nCurrentDevice = 0;
@@ -245,7 +245,6 @@ void CApplyPage::FillStore() {
     m_failed.clear();
     m_failedSteps.clear();
   }
-  m_loggedIn.clear();
   m_store.DeleteAllItems();
   for (POSITION pos = m_groupList.GetHeadPosition(); pos;) {
     auto* record = static_cast<CDeviceRecord*>(m_groupList.GetNext(pos));
@@ -439,9 +438,14 @@ void CApplyPage::LogQUAVFailure(int row, const CString& message) {
 }
 
 void CApplyPage::MarkFailed(const CString& mac, const CString& line) {
-  std::lock_guard<std::mutex> lock(m_failedLock);
-  if (std::find(m_failed.begin(), m_failed.end(), mac) == m_failed.end()) m_failed.push_back(mac);
-  m_failedSteps.emplace(mac, line);  // the first failed step is kept
+  {
+    std::lock_guard<std::mutex> lock(m_failedLock);
+    if (std::find(m_failed.begin(), m_failed.end(), mac) == m_failed.end()) m_failed.push_back(mac);
+    m_failedSteps.emplace(mac, line);  // the first failed step is kept
+  }
+  if (m_bInPass) return;
+  const int row = FindRowByMac(mac);
+  Record().MemberFailed(mac, row >= 0 ? Cell(row, kColIp) : CString());
 }
 
 CString CApplyPage::FailedStep(const CString& mac) const {
@@ -471,7 +475,9 @@ void CApplyPage::LogLastLine() {
   Log("IDS_STR_DONE_FAILED", {int(failed.size()), macs});
 }
 
-void CApplyPage::OnRefusedWhileBusy() { Log("IDS_STR_BUSY_CLOSE_LATER", {}); }
+void CApplyPage::OnRefusedWhileBusy() {
+  Log(m_bInPass ? "IDS_STR_BUSY_CLOSE_AFTER_PASS" : "IDS_STR_BUSY_CLOSE_LATER", {});
+}
 
 void CApplyPage::SetMainBusy(int busy) {
   SetWaitCursor(busy, busy ? CursorChange::kAtNextMove : CursorChange::kAtOnce);

@@ -27,6 +27,7 @@
 
 #include "ApplyTaskLists.h"
 #include "CExtListCtrl.h"
+#include "CFlowRecord.h"
 #include "CLogListBox.h"
 #include "CWizardPage.h"
 #include "FormatLangText.h"
@@ -45,7 +46,6 @@ struct SnmpRequestResult;
 #define WM_APPLY_DEVICE_STEPS (WM_USER + 203)
 #define WM_APPLY_RETRY_SETIP (WM_USER + 211)
 #define WM_APPLY_RETRY_GETSNMP (WM_USER + 212)
-#define WM_APPLY_RETRY_SNMPSTEP (WM_USER + 213)
 
 // How a step stands, as the end of its log line tells it.
 enum class StepStatus {
@@ -86,15 +86,15 @@ class CApplyPage : public CWizardPage {
   // Ends the run where it stands: no further step is started and no answer
   // that still comes in moves it on.
   void StopWork() override;
-  // After a first run that switched SNMP on: the page shows itself and
-  // switches SNMP off again on every member whose status shows it on, a
-  // line each, as the second run does at its end; the last line counts the
-  // members left on, which a box names once the pass is over. With every
-  // member off the flow is left once that line has been seen. The second
-  // instance's run ends so itself.
-  BOOL OnCancelFlow() override;
+  // After a run that switched SNMP on anywhere: the page shows itself and
+  // switches SNMP off again on every device of the showing's record, a line
+  // each, as the second run does at its end; the last line counts the
+  // devices left on, which a box names once the pass is over. With every
+  // device off the flow is left once that line has been seen.
+  FlowLeaving OnCancelFlow() override;
   void OnFlowLeft() override;
-  // A line in the log: the wizard can be closed once the run has ended.
+  // A line in the log: the wizard can be closed once the run, or the pass
+  // that switches SNMP off again, has ended.
   void OnRefusedWhileBusy() override;
   BOOL IsStopped() const { return m_bStopped; }
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -136,6 +136,9 @@ class CApplyPage : public CWizardPage {
   static void GetSnmpDone(BOOL ok, CString mac, CString message, void* owner);
   static void SetIpDone(BOOL ok, CString mac, CString message, void* owner);
   static void FinalPassDone(BOOL ok, CString mac, CString message, void* owner);
+  // The record of this showing: the frame's, or the page's own when no
+  // frame holds it.
+  CFlowRecord& Record();
 
   CString m_strUserName;
   CString m_strUserPassword;
@@ -176,7 +179,7 @@ class CApplyPage : public CWizardPage {
 
   // The device tasks of a row. Their QUAV client may fail to set up (no
   // socket to be had), which throws; a test can make that happen.
-  virtual CCommunityTask* NewCommunityTask(int row, const CString& password);
+  virtual CCommunityTask* NewCommunityTask(const CString& mac, const CString& password);
   virtual CSetIpTask* NewSetIpTask(int row, const CString& newIp);
 
   afx_msg void OnDestroy();
@@ -187,7 +190,6 @@ class CApplyPage : public CWizardPage {
   afx_msg LRESULT OnPageStart(WPARAM, LPARAM);
   afx_msg LRESULT OnRetrySetIp(WPARAM, LPARAM);
   afx_msg LRESULT OnRetryGetSnmp(WPARAM, LPARAM);
-  afx_msg LRESULT OnRetrySnmpStep(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -205,7 +207,9 @@ class CApplyPage : public CWizardPage {
   // After a FAIL line: the QUAV library's text, when `message` is one (a
   // request that could not be made or sent), on a line of the row's own.
   void LogQUAVFailure(int row, const CString& message);
-  // A device that ends the run with a failed step; the run's last line names it.
+  // A device that ends the run with a failed step; the run's last line names
+  // it, and the completion page a member that failed a step other than the
+  // switch-off, which names the devices left on instead.
   void MarkFailed(const CString& mac, const CString& line);
   // "All steps are done.", or the count and MACs of the devices that failed.
   void LogLastLine();
@@ -215,6 +219,8 @@ class CApplyPage : public CWizardPage {
   // Waits n units of 10 ms; FALSE when the page's window went meanwhile.
   BOOL Wait(int n);
   static constexpr int kFiveSeconds = 500, kOneSecond = 100;  // units of Wait
+  // How often a wait looks again at what it awaits outside its fixed waits.
+  static constexpr int kPollWait = 10;
   // An engine request that reads or writes settings waits 10 s for its
   // answer, spread over its tries as the QUAV client spreads its resends: a
   // lost datagram costs 2.5 s, a lost exchange 10 s before what the device
@@ -239,7 +245,9 @@ class CApplyPage : public CWizardPage {
   BOOL RestartsUnderWay() const;
   BOOL RetryGetSnmp(int row);
   BOOL SetIpForAllRows();
-  BOOL StartSetIpTask(int row, const CString& newIp);
+  // The row's set-IP task to `newIp`; with `settingLine` its "setting" line
+  // is written before the task starts (a failure to send reports at once).
+  BOOL StartSetIpTask(int row, const CString& newIp, BOOL settingLine);
   BOOL RetrySetIp(int row);
   // Asks the device password of a row (the main dialog's wait cursor off
   // meanwhile); FALSE on Cancel.
@@ -253,27 +261,46 @@ class CApplyPage : public CWizardPage {
   // again when done.
   void RetryPass(CApplyTaskLists::Which which, UINT message, BOOL waiting, int column, LPCTSTR mark,
                  BOOL (CApplyPage::*retry)(int row));
-  // The community tasks of the first pass (kGetSnmp: read and enable SNMP)
-  // and of the last (kFinalPass: switch it off). A task for the row's MAC
-  // with `password`; one that cannot be made leaves the row failed (kSnmpOff)
-  // with its line, and FALSE.
-  BOOL StartCommunityTask(CApplyTaskLists::Which which, int row, const CString& password);
-  // Every row that takes part, pending until its report; a row whose task
-  // cannot be made fails with its line, and the pass goes on. The first
-  // pass gives each device the password its row holds, the last the
-  // group's, which the login step made the device's own.
-  void CommunityPass(CApplyTaskLists::Which which);
-  // One row of a pass: its lines, pending, its task.
-  void StartCommunityStep(CApplyTaskLists::Which which, int row, const CString& password);
-  BOOL RetryCommunity(CApplyTaskLists::Which which, int row);
-  // The pass of a flow left after the first run: only the rows whose SNMP
-  // is on, each with the password the device holds now (the group's once
-  // its login step wrote it); waits for every report. FALSE when the page
-  // went meanwhile.
-  BOOL SwitchSnmpOffAgain();
-  // Its last line, and the box that names each member left on.
-  void LogStillOnLine(const std::vector<CString>& stillOn);
-  void TellStillOn(const std::vector<CString>& stillOn);
+  // The community tasks of the first pass, which read and enable SNMP: a
+  // task for the row's MAC with `password`; with `gettingLine` its
+  // "getting" line is written before it starts (a failure to send reports
+  // at once). One that cannot be made leaves the row failed (kSnmpOff) with
+  // its line, and FALSE. The record holds the device from the moment its
+  // SNMP-on Set goes out.
+  BOOL StartCommunityTask(int row, const CString& password, BOOL gettingLine);
+  static void SnmpOnSent(const CString& mac, const CString& password, void* owner);
+  // Every row that takes part, pending until its report, with the password
+  // its row holds; a row whose task cannot be made fails with its line, and
+  // the pass goes on.
+  void CommunityPass();
+  BOOL RetryCommunity(int row);
+
+  // The pass that switches SNMP off again (CFlowRecord.cpp): every device
+  // of the showing's record and, in the second run's last pass, every
+  // member too, a line each. A refused password is followed, quietly, by
+  // the next one the record holds for the device, so that nothing waits for
+  // the operator inside the pass; a device that refuses them all is named
+  // after it. A device whose switch-off is confirmed leaves the record.
+  // FALSE when the page went or stopped meanwhile.
+  BOOL SwitchSnmpOff(BOOL members);
+  struct PassDevice {
+    enum State { kRunning, kReported, kDone };
+    CString mac;
+    CString where;  // its addresses, as its lines name it
+    int row = -1;   // a row of this page's store, or -1
+    std::vector<CString> passwords;
+    size_t tried = 0;  // passwords given so far
+    State state = kRunning;
+    BOOL ok = FALSE;  // the task's report
+    CString message;
+  };
+  void StartSwitchOff(size_t index);
+  // The reports that came: their lines, the record, the next password after
+  // a refusal. TRUE while some device is still at work.
+  BOOL SettleSwitchOffs();
+  // The leaving pass's last line, and the box that names each device left on.
+  void LogStillOnLine(const std::vector<CFlowRecord::Device>& stillOn);
+  void TellStillOn(const std::vector<CFlowRecord::Device>& stillOn);
 
   // The SNMP phase and the second run.
   void RunSecond();
@@ -290,7 +317,6 @@ class CApplyPage : public CWizardPage {
   void Login(int row);
   void Apply(int row);
   void Restart(int row);
-  BOOL RetryFinalPass(int row);
   static void ApModeRead(SnmpBoundVarList* list, SnmpRequestResult* result, void* user);
   static void ApModeWritten(SnmpBoundVarList* list, SnmpRequestResult* result, void* user);
   static void GroupSettingsWritten(SnmpBoundVarList* list, SnmpRequestResult* result, void* user);
@@ -349,7 +375,12 @@ class CApplyPage : public CWizardPage {
   mutable std::mutex m_failedLock;
   std::vector<CString> m_failed;
   std::map<CString, CString> m_failedSteps;  // MAC: the line of its first failed step
-  std::vector<CString> m_loggedIn;           // MACs whose login step wrote the group password
+  // The switch-off pass's devices; the reports write their outcome from
+  // their threads.
+  std::mutex m_passLock;
+  std::vector<PassDevice> m_pass;
+  std::atomic<bool> m_bInPass{false};  // read by the reports on their threads
+  CFlowRecord m_ownRecord;
   // The second instance's run came to its end, its last pass included.
   BOOL m_bRunEnded = FALSE;
   // The apply command's outcome (the member's in the first run, the

@@ -23,7 +23,10 @@ CApplyPage* PageOf(void* owner) { return static_cast<CApplyPage*>(owner); }
 void CApplyPage::RunFirst() {
   SetMainBusy(1);
   SetBusy(TRUE);
-  CommunityPass(CApplyTaskLists::kGetSnmp);
+  // The members that failed an earlier group's run are not this group's;
+  // what that run left open stays in the record.
+  Record().ForgetFailedMembers();
+  CommunityPass();
   while (IsPending())
     if (!Wait(kFiveSeconds)) return;
   if (!IsPending())
@@ -56,8 +59,8 @@ BOOL CApplyPage::AskPassword(int row, CString& password) {
   return answer != IDCANCEL;
 }
 
-CCommunityTask* CApplyPage::NewCommunityTask(int row, const CString& password) {
-  return new CCommunityTask(&m_store, Cell(row, kColMac), password, "", "", "");
+CCommunityTask* CApplyPage::NewCommunityTask(const CString& mac, const CString& password) {
+  return new CCommunityTask(&m_store, mac, password, "", "", "");
 }
 
 CSetIpTask* CApplyPage::NewSetIpTask(int row, const CString& newIp) {
@@ -65,116 +68,56 @@ CSetIpTask* CApplyPage::NewSetIpTask(int row, const CString& newIp) {
                         Cell(row, kColNewGateway), 0, 1);
 }
 
-// The two community passes: the first instance's read (and enable) of SNMP,
-// the second instance's switch-off.
-BOOL CApplyPage::StartCommunityTask(CApplyTaskLists::Which which, int row, const CString& password) {
-  const BOOL first = which == CApplyTaskLists::kGetSnmp;
+BOOL CApplyPage::StartCommunityTask(int row, const CString& password, BOOL gettingLine) {
   const CString mac = Cell(row, kColMac);
   CCommunityTask* task = nullptr;
   try {
-    task = NewCommunityTask(row, password);
+    task = NewCommunityTask(mac, password);
   } catch (CVHException* e) {
     const CString text = e->GetMessage();
     delete e;
     // No task will report for this row: it must not stay pending.
     SetCell(row, kColSnmpStatus, kSnmpOff);
-    LogRow(first ? "IDS_STR_GETSNMP" : "IDS_STR_SNMP", row, StepStatus::kFail);
+    LogRow("IDS_STR_GETSNMP", row, StepStatus::kFail);
     LogQUAVFailure(row, text);
     return FALSE;
   }
-  task->SetMode(first ? CCommunityTask::kCheckAndEnable : CCommunityTask::kDisable);
-  task->SetCallback(first ? GetSnmpDone : FinalPassDone, this);
-  // Listed before it starts: a start that fails reports at once, and the
-  // report takes the entry out again.
-  m_tasks.Add(which, task, mac);
+  task->SetMode(CCommunityTask::kCheckAndEnable);
+  task->SetCallback(GetSnmpDone, this);
+  task->SetSnmpOnSentCallback(SnmpOnSent);
+  // Before the start, which reports a failure to send at once.
+  if (gettingLine) LogRow("IDS_STR_GETSNMP", row, StepStatus::kGetting);
+  // Listed before it starts, too: the report takes the entry out again.
+  m_tasks.Add(CApplyTaskLists::kGetSnmp, task, mac);
   task->Start();
   return TRUE;
 }
 
-void CApplyPage::StartCommunityStep(CApplyTaskLists::Which which, int row, const CString& password) {
-  const BOOL first = which == CApplyTaskLists::kGetSnmp;
-  const LPCTSTR key = first ? "IDS_STR_GETSNMP" : "IDS_STR_SNMP";
-  LogRow(key, row, StepStatus::kStart);
-  SetCell(row, kColSnmpStatus, kSnmpPending);
-  if (StartCommunityTask(which, row, password)) LogRow(key, row, first ? StepStatus::kGetting : StepStatus::kSetting);
+void CApplyPage::SnmpOnSent(const CString& mac, const CString& password, void* owner) {
+  CApplyPage* page = PageOf(owner);
+  const int row = page->FindRowByMac(mac);
+  page->Record().Opened(mac, row >= 0 ? page->Cell(row, kColIp) : CString(), password);
 }
 
-void CApplyPage::CommunityPass(CApplyTaskLists::Which which) {
-  const BOOL first = which == CApplyTaskLists::kGetSnmp;
-  for (int row = 0; row < RowCount(); ++row)
-    if (Cell(row, kColDelete) != kNotInGroup)
-      StartCommunityStep(which, row, first ? Cell(row, kColPassword) : m_strGroupPassword);
-}
-
-BOOL CApplyPage::SwitchSnmpOffAgain() {
+void CApplyPage::CommunityPass() {
   for (int row = 0; row < RowCount(); ++row) {
-    if (Cell(row, kColDelete) == kNotInGroup || Cell(row, kColSnmpStatus) != kSnmpOn) continue;
-    const CString mac = Cell(row, kColMac);
-    const BOOL loggedIn = std::find(m_loggedIn.begin(), m_loggedIn.end(), mac) != m_loggedIn.end();
-    StartCommunityStep(CApplyTaskLists::kFinalPass, row, loggedIn ? m_strGroupPassword : Cell(row, kColPassword));
+    if (Cell(row, kColDelete) == kNotInGroup) continue;
+    LogRow("IDS_STR_GETSNMP", row, StepStatus::kStart);
+    SetCell(row, kColSnmpStatus, kSnmpPending);
+    StartCommunityTask(row, Cell(row, kColPassword), TRUE);
   }
-  while (IsPending() || m_tasks.Count(CApplyTaskLists::kFinalPass) > 0)
-    if (!Wait(kOneSecond / 5)) return FALSE;
-  return TRUE;
 }
 
-BOOL CApplyPage::OnCancelFlow() {
-  if (!m_nEntered || m_bStopped) return FALSE;
-  if (m_nSecondRun) return m_bRunEnded;
-  if (!AnyRowWithCell(kColSnmpStatus, kSnmpOn)) return FALSE;
-  ShowInFrame();
-  SetBusy(TRUE);
-  SetMainBusy(1);
-  LogLine(Text("IDS_STR_SNMP_OFF_AGAIN"));
-  {
-    // From here on the failures counted are the pass's own: the members it
-    // could not switch off.
-    std::lock_guard<std::mutex> lock(m_failedLock);
-    m_failed.clear();
-    m_failedSteps.clear();
-  }
-  if (!SwitchSnmpOffAgain()) return TRUE;
-  const std::vector<CString> stillOn = FailedDevices();
-  LogStillOnLine(stillOn);
-  if (stillOn.empty() && !Wait(kLastLineShown)) return TRUE;
-  SetMainBusy(0);
-  SetBusy(FALSE);
-  // After the pass's wait, not inside it: nothing waits for the operator there.
-  if (!stillOn.empty()) TellStillOn(stillOn);
-  return TRUE;
-}
-
-void CApplyPage::LogStillOnLine(const std::vector<CString>& stillOn) {
-  if (stillOn.empty()) {
-    LogLine(Text("IDS_STR_SNMP_OFF_DONE"));
-    return;
-  }
-  CString macs;
-  for (const CString& mac : stillOn) macs += (macs.IsEmpty() ? "" : ", ") + mac;
-  Log("IDS_STR_SNMP_STILL_ON", {int(stillOn.size()), macs});
-}
-
-void CApplyPage::TellStillOn(const std::vector<CString>& stillOn) {
-  CString devices;
-  for (const CString& mac : stillOn) {
-    const int row = FindRowByMac(mac);
-    if (!devices.IsEmpty()) devices += "\n";
-    devices += FormatLangText(Text("IDS_MSG_SNMP_STILL_ON_DEVICE"), {row >= 0 ? Cell(row, kColIp) : mac, FormatMacText(mac)});
-  }
-  ShowSkinMessage(FormatLangText(Text("IDS_MSG_SNMP_STILL_ON"), {devices}), FALSE);
-}
-
-// The typed password replaces the row's for the first pass only: the last
-// pass keeps to the group password.
-BOOL CApplyPage::RetryCommunity(CApplyTaskLists::Which which, int row) {
+// The typed password replaces the row's.
+BOOL CApplyPage::RetryCommunity(int row) {
   CString password;
   if (!AskPassword(row, password)) {
     SetCell(row, kColSnmpStatus, kSnmpOff);
-    LogRow(which == CApplyTaskLists::kGetSnmp ? "IDS_STR_GETSNMP" : "IDS_STR_SNMP", row, StepStatus::kFail);
+    LogRow("IDS_STR_GETSNMP", row, StepStatus::kFail);
     return FALSE;
   }
-  if (which == CApplyTaskLists::kGetSnmp) SetCell(row, kColPassword, password);
-  return StartCommunityTask(which, row, password);
+  SetCell(row, kColPassword, password);
+  return StartCommunityTask(row, password, FALSE);
 }
 
 // ---------------------------------------------------------------- get SNMP
@@ -185,6 +128,9 @@ void CApplyPage::GetSnmpDone(BOOL ok, CString mac, CString message, void* owner)
   // The status cell last: the run polls it, and its next line must come
   // after this one.
   if (ok) {
+    // SNMP is on there now, switched on or found so: the flow switches it
+    // off again whatever happens next.
+    page->Record().Opened(mac, page->Cell(row, kColIp), page->Cell(row, kColPassword));
     page->SetCell(row, kColAction, kGetSnmpOk);
     page->SetCell(row, kColReadCommunity, kDefaultReadCommunity);
     page->SetCell(row, kColWriteCommunity, kDefaultWriteCommunity);
@@ -239,11 +185,11 @@ LRESULT CApplyPage::OnRetryGetSnmp(WPARAM, LPARAM) {
   return 0;
 }
 
-BOOL CApplyPage::RetryGetSnmp(int row) { return RetryCommunity(CApplyTaskLists::kGetSnmp, row); }
+BOOL CApplyPage::RetryGetSnmp(int row) { return RetryCommunity(row); }
 
 // ---------------------------------------------------------------- set IP
 
-BOOL CApplyPage::StartSetIpTask(int row, const CString& newIp) {
+BOOL CApplyPage::StartSetIpTask(int row, const CString& newIp, BOOL settingLine) {
   const CString mac = Cell(row, kColMac);
   CSetIpTask* task = nullptr;
   try {
@@ -260,6 +206,9 @@ BOOL CApplyPage::StartSetIpTask(int row, const CString& newIp) {
   }
   task->SetTimeouts(kSetIpTimeout, kSetIpProgress);
   task->SetCallback(SetIpDone, this);
+  // Where it may answer from now on, whatever comes back.
+  Record().MayAnswerAt(mac, newIp);
+  if (settingLine) LogRow("IDS_STR_SETIP", row, StepStatus::kSetting);
   m_tasks.Add(CApplyTaskLists::kSetIp, task, mac);  // before the start, as for the community tasks
   task->Start();
   return TRUE;
@@ -277,9 +226,7 @@ BOOL CApplyPage::SetIpForAllRows() {
     if (!takesPart(row) || Cell(row, kColManual) != kFlagOn) continue;
     LogRow("IDS_STR_SETIP", row, StepStatus::kStart);
     SetCell(row, kColAuto, kSetIpPending);
-    if (!StartSetIpTask(row, Cell(row, kColNewIp))) continue;
-    started = TRUE;
-    LogRow("IDS_STR_SETIP", row, StepStatus::kSetting);
+    if (StartSetIpTask(row, Cell(row, kColNewIp), TRUE)) started = TRUE;
   }
   BOOL first = TRUE;
   int counter = 0;
@@ -299,7 +246,7 @@ BOOL CApplyPage::SetIpForAllRows() {
     }
     SetCell(row, kColAuto, kSetIpPending);
     SetCell(row, kColNewIp, address);
-    if (StartSetIpTask(row, address)) started = TRUE;
+    if (StartSetIpTask(row, address, FALSE)) started = TRUE;
   }
   return started;
 }
@@ -311,6 +258,7 @@ void CApplyPage::SetIpDone(BOOL ok, CString mac, CString message, void* owner) {
   if (ok) {
     if (message != kTaskOkAnswerLost) page->m_nRestartReported = GetTickCount() | 1;
     page->SetCell(row, kColAction, kSetIpOk);
+    page->Record().AnswersAt(mac, page->Cell(row, kColIp));
     page->LogRow("IDS_STR_SETIP", row, OkStatus(message));
     page->SetCell(row, kColAuto, kFlagOn);
   } else if (message == kTaskPasswordError) {
@@ -322,6 +270,8 @@ void CApplyPage::SetIpDone(BOOL ok, CString mac, CString message, void* owner) {
     page->LogRow("IDS_STR_SETIP", row, StepStatus::kFail);
     // After an unanswered request the search by MAC tells where the device
     // is; kColIp shows the address it answered from.
+    if (message == kSetIpStillAtOldAddress || message == kSetIpElsewhere)
+      page->Record().AnswersAt(mac, page->Cell(row, kColIp));
     if (message == kSetIpStillAtOldAddress) page->LogRow("IDS_STR_SETIP_OLD", row, StepStatus::kNone);
     if (message == kSetIpElsewhere)
       page->Log("IDS_STR_SETIP_ELSEWHERE", {page->Cell(row, kColIp), mac, page->Cell(row, kColNewIp)});
@@ -346,8 +296,7 @@ BOOL CApplyPage::RetrySetIp(int row) {
     return FALSE;
   }
   SetCell(row, kColPassword, password);
+  Record().MayBeKeyedWith(Cell(row, kColMac), password);
   LogRow("IDS_STR_SETIP", row, StepStatus::kStart);
-  if (!StartSetIpTask(row, Cell(row, kColNewIp))) return FALSE;
-  LogRow("IDS_STR_SETIP", row, StepStatus::kSetting);
-  return TRUE;
+  return StartSetIpTask(row, Cell(row, kColNewIp), TRUE);
 }

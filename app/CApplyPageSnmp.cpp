@@ -27,10 +27,6 @@ const int kTargetApplyTimeout = 400;
 const int kProgressStepWait = 2500;  // five of them follow the Master's apply
 const int kProgressSteps = 5;
 const int kVersionModulo = 500;
-// How often the chain looks again at what it awaits outside its fixed
-// waits: an answer, or a search after an unanswered restart (CRestartSearch),
-// which normally ends before the five waits that follow the last device do.
-const int kPollWait = 10;  // units of 10 ms
 
 // Mode select values of the group-settings list by role, as combo indexes.
 struct RoleSelection {
@@ -428,9 +424,13 @@ BOOL CApplyPage::GroupVersion(int row) {
 void CApplyPage::Login(int row) {
   LogIpStep("IDS_STR_REPLACE", row, StepStatus::kStart);
   PointAt(m_pUserList, Cell(row, kColIp), row, FALSE);
+  // The device may hold the new password from the moment the write goes
+  // out, whether or not that can be proven afterwards.
+  CString password;
+  m_usersPassword.GetWindowText(password);
+  Record().MayBeKeyedWith(Cell(row, kColMac), password);
   const StepStatus status = SetAndSettle(m_pUserList, [this, row] { return HoldsLogin(row); });
   LogIpStep("IDS_STR_REPLACE", row, status);
-  if (status != StepStatus::kFail) m_loggedIn.push_back(Cell(row, kColMac));
 }
 
 void CApplyPage::Apply(int row) {
@@ -520,6 +520,7 @@ void CApplyPage::SettleRestart(const CString& ip, const CString& mac, const CStr
     // Followed there: the later steps and runs use the address it answers at.
     const int row = FindRowByMac(mac);
     if (row >= 0) SetCell(row, kColIp, found);
+    Record().AnswersAt(mac, found);
   }
   else if (IsQUAVFailureText(failure))
     Log("IDS_STR_QUAV_FAILURE", {ip, mac, QUAVFailureText(failure)});  // it could not be looked for
@@ -579,14 +580,13 @@ void CApplyPage::RunSecond() {
     if (!Wait(kProgressStepWait)) return;
     Log("IDS_STR_DONE_PER", {20 * j, "%"});
   }
-  // Each member's community task switches SNMP off; its password is the
-  // group password, which the login step made the device's own.
-  CommunityPass(CApplyTaskLists::kFinalPass);
-  while (IsPending())
-    if (!Wait(kFiveSeconds)) return;
-  if (!IsPending())
-    for (int i = 0; i < 2; ++i)
-      if (!Wait(kOneSecond)) return;
+  // Every member's SNMP goes off, and every device this showing switched on
+  // elsewhere, a group the operator went back from included.
+  if (!SwitchSnmpOff(TRUE)) return;
+  for (int i = 0; i < 2; ++i)
+    if (!Wait(kOneSecond)) return;
+  const std::vector<CFlowRecord::Device> stillOn = Record().OpenDevices();
+  if (!stillOn.empty()) LogStillOnLine(stillOn);
   LogLastLine();
   m_bRunEnded = TRUE;
   SetBusy(FALSE);
@@ -611,22 +611,3 @@ CString CApplyPage::MasterMac() const {
   const int row = FindRowByIp(m_strAgentIp);
   return row >= 0 ? Cell(row, kColMac) : m_strAgentIp;
 }
-
-void CApplyPage::FinalPassDone(BOOL ok, CString mac, CString message, void* owner) {
-  CApplyPage* page = PageOf(owner);
-  const int row = page->FindRowByMac(mac);
-  // The status cell last: the run polls it, and its next line must come
-  // after this one.
-  const BOOL refused = !ok && message == kTaskPasswordError;
-  page->LogRow("IDS_STR_SNMP", row, ok ? OkStatus(message) : refused ? StepStatus::kPasswordError : StepStatus::kFail);
-  page->SetCell(row, kColSnmpStatus, refused ? kSnmpPending : kSnmpOff);
-  page->EndReport(CApplyTaskLists::kFinalPass, mac, WM_APPLY_RETRY_SNMPSTEP);
-}
-
-LRESULT CApplyPage::OnRetrySnmpStep(WPARAM, LPARAM) {
-  RetryPass(CApplyTaskLists::kFinalPass, WM_APPLY_RETRY_SNMPSTEP, IsPending(), kColSnmpStatus, kSnmpPending,
-            &CApplyPage::RetryFinalPass);
-  return 0;
-}
-
-BOOL CApplyPage::RetryFinalPass(int row) { return RetryCommunity(CApplyTaskLists::kFinalPass, row); }

@@ -79,6 +79,7 @@ void CWizardFrame::CreateFlowPages(const FlowPages& flow) {
     WizardPageFactory own;
     if (flow.templates[i] == IDD_PAGE_APPLY) own = [] { return new CApplyPage(nullptr); };
     CWizardPage* page = MakeWizardPage(flow.templates[i], own);
+    page->m_pFlowRecord = &m_flowRecord;
     page->Create(flow.templates[i], this);
     // Ahead of the frame's buttons in the tab order: Tab goes through the
     // page's fields, then on to Back, Next and Cancel.
@@ -245,6 +246,7 @@ void CWizardFrame::CopyRecordList(CPtrList& destination, const CPtrList& source)
 }
 
 void CWizardFrame::Activate() {
+  m_flowRecord.Clear();  // a showing starts with nothing open
   ShowButtons(FALSE);
   CWizardPage* page = Page(m_nCurrent);
   if (!page) return;
@@ -314,12 +316,16 @@ void CWizardFrame::OnCancelButton() {
 }
 
 BOOL CWizardFrame::LeaveFlow() {
-  if (m_bLeaving) return TRUE;
+  // A way out taken again while the pages settle the first: that one ends
+  // the flow.
+  if (m_bLeaving) return FALSE;
   HWND self = m_hWnd;
   m_bLeaving = TRUE;
   for (int i = kMaxPages - 1; i >= 0; --i) {
-    if (m_pages[i] && m_pages[i]->GetSafeHwnd() && m_pages[i]->OnCancelFlow()) break;
+    if (!m_pages[i] || !m_pages[i]->GetSafeHwnd()) continue;
+    const CWizardPage::FlowLeaving answer = m_pages[i]->OnCancelFlow();
     if (!::IsWindow(self)) return FALSE;
+    if (answer != CWizardPage::FlowLeaving::kNothingOpen) break;
   }
   if (!::IsWindow(self)) return FALSE;
   m_bLeaving = FALSE;
@@ -336,6 +342,7 @@ void CWizardFrame::OnShowWindow(BOOL bShow, UINT nStatus) {
     m_nCurrent = 0;
     for (CWizardPage* page : m_pages)
       if (page && page->GetSafeHwnd()) page->OnFlowLeft();
+    m_flowRecord.Clear();
   }
 }
 

@@ -10,6 +10,7 @@
 // the page answered.
 #pragma once
 
+#include "CFlowRecord.h"
 #include "RTButton.h"
 #include "RTDialog.h"
 #include "WizardFlows.h"
@@ -72,9 +73,10 @@ class CWizardFrame : public CRTDialog {
   void Close();
   // Every way out of a shown flow but Finish (Cancel, another flow's
   // button, Exit, a close) comes here first: the pages are asked, from the
-  // last to the first, to undo what the flow left open (OnCancelFlow). A
-  // page that does so shows itself in place of the current page and holds
-  // the wizard busy while it works. FALSE when the frame went meanwhile.
+  // last to the first, to settle what the showing left open (OnCancelFlow).
+  // A page that does so shows itself in place of the current page and holds
+  // the wizard busy while it works. FALSE when the flow is not left: the
+  // frame went meanwhile, or leaving is under way already.
   BOOL LeaveFlow();
   // Leaving is under way: closes and flow switches wait for it.
   BOOL IsLeaving() const { return m_bLeaving; }
@@ -86,6 +88,8 @@ class CWizardFrame : public CRTDialog {
   CDiscoveryTask* m_pDiscoveryB = nullptr;
   CWizardApp* m_pApp = nullptr;
   CWizardPage* m_pages[kMaxPages] = {};
+  // What this showing may have left open; cleared when the flow is left.
+  CFlowRecord m_flowRecord;
   int m_nCurrent = 0;
   CBrush m_titleBrush;
   CStatic m_title;

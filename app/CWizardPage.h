@@ -33,6 +33,7 @@ extern const UINT WM_WIZARD_SHOW_PAGE;
 
 class CDeviceRecord;
 class CDiscoveryTask;
+class CFlowRecord;
 class CWizardApp;
 
 class CWizardPage : public CRTDialog {
@@ -63,11 +64,16 @@ class CWizardPage : public CRTDialog {
   virtual void StopWork();
   // The operator leaves the flow other than by Finish (Cancel, another
   // flow, Exit, a close); the frame asks its pages from the last to the
-  // first, before the flow is left. A page that leaves devices as the flow
-  // found them, or has undone what it did (it may take its time, pumping
-  // messages, and it may show itself: ShowInFrame), answers TRUE: the pages
-  // before it are not asked.
-  virtual BOOL OnCancelFlow() { return FALSE; }
+  // first, before the flow is left. A page may take its time over its
+  // answer, pumping messages, and show itself meanwhile (ShowInFrame).
+  // Once a page has settled what the showing left open, or tried to and
+  // named what stays open, the pages before it are not asked.
+  enum class FlowLeaving {
+    kNothingOpen,  // nothing of this page is open on the devices: ask the pages before
+    kSettled,      // what the showing left open is closed again
+    kLeftOpen,     // some device stays open: the operator has been told which
+  };
+  virtual FlowLeaving OnCancelFlow() { return FlowLeaving::kNothingOpen; }
   // The flow was left (its frame hidden): what this showing gathered goes,
   // so that the next showing starts afresh.
   virtual void OnFlowLeft() {}
@@ -105,6 +111,9 @@ class CWizardPage : public CRTDialog {
   CDiscoveryTask* m_pDiscoveryA = nullptr;
   CDiscoveryTask* m_pDiscoveryB = nullptr;
   CWizardApp* m_pApp = nullptr;  // set by the derived pages in OnInitDialog
+  // What this showing of the flow may have left open on the devices; the
+  // frame's, given to each of its pages.
+  CFlowRecord* m_pFlowRecord = nullptr;
 
  protected:
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);

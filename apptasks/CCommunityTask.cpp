@@ -119,6 +119,7 @@ void CCommunityTask::SendSet(const CString& snmpStatus) {
   m_list.SetCommand(QUAV_CMD_SET);
   try {
     m_pClient->SendRequest(m_strTargetMac, &m_list, OnSetAnswer, kSetTimeout, this);
+    if (snmpStatus == "1" && m_pfnSnmpOnSent && !Stopped()) m_pfnSnmpOnSent(m_strRowMac, m_strPassword, m_pOwner);
   } catch (CVHException* e) {
     // The progress thread, when there is one, reports the failure; it is
     // written before the flag that tells the thread to read it.

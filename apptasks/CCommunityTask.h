@@ -25,6 +25,11 @@ class CCommunityTask : public CDeviceTask {
                  const CString& text2, const CString& text3);
 
   void SetMode(int mode) { m_nMode = mode; }
+  // Called on the GUI thread, with the row's MAC, the password that keyed it
+  // and the owner of SetCallback, once a Set that switches SNMP on has gone
+  // out: from then on the device may have SNMP on, whatever comes back.
+  using SnmpOnSentProc = void (*)(const CString& mac, const CString& password, void* owner);
+  void SetSnmpOnSentCallback(SnmpOnSentProc proc) { m_pfnSnmpOnSent = proc; }
   // The MAC requests go to; the row is still found, and reported, by the
   // MAC given at construction.
   void SetTargetMac(const CString& mac) { m_strTargetMac = mac; }
@@ -51,6 +56,7 @@ class CCommunityTask : public CDeviceTask {
   void Progress() override;
 
   CString m_strPassword;
+  SnmpOnSentProc m_pfnSnmpOnSent = nullptr;
   CString m_strTargetMac;
   CString m_strWrittenStatus;  // the SNMP status the Set wrote
   int m_nReadsLeft = 0;  // further reads after unanswered ones

@@ -2,6 +2,7 @@
 
 #include "CWizardApp.h"
 #include "DialogPagesRes.h"
+#include "FormatLangText.h"
 #include "LangText.h"
 #include "PageRegistry.h"
 #include "WizardFont.h"
@@ -13,8 +14,15 @@ void RegisterCompletionPages() {
   RegisterWizardPage(IDD_PAGE_MODIFY_DONE, [] { return new CModifyDonePage; });
 }
 
-CCompletionPage::CCompletionPage(UINT templateId, LPCTSTR successKey)
-    : CWizardPage(templateId, nullptr), m_successKey(successKey) {}
+namespace {
+
+// The page names this many devices in each list; the rest are counted.
+const size_t kNamedDevices = 5;
+
+}  // namespace
+
+CCompletionPage::CCompletionPage(UINT templateId, LPCTSTR successKey, LPCTSTR failureKey)
+    : CWizardPage(templateId, nullptr), m_successKey(successKey), m_failureKey(failureKey) {}
 
 CCompletionPage::~CCompletionPage() = default;
 
@@ -42,8 +50,40 @@ BOOL CCompletionPage::OnInitDialog() {
   return TRUE;
 }
 
-void CCompletionPage::OnEnterPage() { m_bFinished = 1; }
+void CCompletionPage::OnEnterPage() {
+  m_bFinished = 1;
+  const std::vector<CFlowRecord::Device> failed =
+      m_pFlowRecord ? m_pFlowRecord->FailedMembers() : std::vector<CFlowRecord::Device>();
+  const std::vector<CFlowRecord::Device> stillOn =
+      m_pFlowRecord ? m_pFlowRecord->OpenDevices() : std::vector<CFlowRecord::Device>();
+  if (failed.empty() && stillOn.empty()) {
+    SetLangText(m_stcTitle, m_pApp, "IDS_UI_COMPLETED");
+    SetLangText(m_stcMessage, m_pApp, m_successKey);
+    SetLangText(m_stcNotice, m_pApp, "IDS_STR_NOTICE");
+    return;
+  }
+  SetLangText(m_stcTitle, m_pApp, "IDS_UI_COMPLETED_FAILED");
+  SetLangText(m_stcMessage, m_pApp, m_failureKey);
+  CString named;
+  if (!failed.empty()) named = FormatLangText(LangText(m_pApp, "IDS_UI_DONE_FAILED_MEMBERS"), {NameSome(failed)});
+  if (!stillOn.empty()) {
+    if (!named.IsEmpty()) named += "\n";
+    named += FormatLangText(LangText(m_pApp, "IDS_UI_DONE_STILL_ON"), {NameSome(stillOn)});
+  }
+  m_stcNotice.SetWindowText(named);
+}
 
-CCreateDonePage::CCreateDonePage() : CCompletionPage(IDD_PAGE_CREATE_DONE, "IDS_UI_CREATE_SU") {}
+CString CCompletionPage::NameSome(const std::vector<CFlowRecord::Device>& devices) const {
+  const size_t shown = devices.size() > kNamedDevices ? kNamedDevices - 1 : devices.size();
+  CString names =
+      NameDevices({devices.begin(), devices.begin() + long(shown)}, LangText(m_pApp, "IDS_MSG_SNMP_STILL_ON_DEVICE"));
+  if (shown < devices.size())
+    names += "\n" + FormatLangText(LangText(m_pApp, "IDS_UI_DONE_MORE"), {int(devices.size() - shown)});
+  return names;
+}
 
-CModifyDonePage::CModifyDonePage() : CCompletionPage(IDD_PAGE_MODIFY_DONE, "IDS_UI_MODIFY_SU") {}
+CCreateDonePage::CCreateDonePage()
+    : CCompletionPage(IDD_PAGE_CREATE_DONE, "IDS_UI_CREATE_SU", "IDS_UI_CREATE_FAILED") {}
+
+CModifyDonePage::CModifyDonePage()
+    : CCompletionPage(IDD_PAGE_MODIFY_DONE, "IDS_UI_MODIFY_SU", "IDS_UI_MODIFY_FAILED") {}

@@ -102,7 +102,7 @@ DialogTemplate CompletionPage(const char* message) {
   return Page({
       LText("Completed", IDC_DONE_TITLE, 24, 24, 264, 20, SS_NOPREFIX),
       LText(message, IDC_DONE_MESSAGE, 24, 60, 264, 30, SS_NOPREFIX),
-      LText(kNoticeText, IDC_DONE_NOTICE, 24, 100, 264, 48, SS_NOPREFIX),
+      LText(kNoticeText, IDC_DONE_NOTICE, 24, 100, 264, 104, SS_NOPREFIX),
   });
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "CWizardApp.h"
 #include "CWizardFrame.h"
@@ -28,13 +31,15 @@ class ScriptPage : public CWizardPage {
   void OnEnterPage() override { ++entered; }
   void OnReturnToPage() override { ++returned; }
   void SetGroupList(CPtrList* groups) override { givenGroups = groups; }
-  BOOL OnCancelFlow() override {
+  FlowLeaving OnCancelFlow() override {
     ++cancelAsked;
-    return undoesOnCancel;
+    if (onCancel) onCancel();
+    return leaving;
   }
   UINT templateId;
   int next = kFollowingPage, back = kFollowingPage, entered = 0, returned = 0, cancelAsked = 0;
-  BOOL undoesOnCancel = FALSE;
+  FlowLeaving leaving = FlowLeaving::kNothingOpen;
+  std::function<void()> onCancel;
   CPtrList* givenGroups = nullptr;
 };
 
@@ -207,17 +212,47 @@ TEST_F(CreateFlow, CloseHidesTheFrameAndStartsOverAtPageZero) {
   EXPECT_FALSE(page(kCreateMembers)->IsWindowVisible());
 }
 
-// Cancel asks the pages from the last to the first to undo what they did,
-// up to the first that answers it has; then the frame closes.
-TEST_F(CreateFlow, CancelAsksThePagesFromTheLastUntilOneHasUndoneItsWork) {
+// Cancel asks the pages from the last to the first to settle what the
+// showing left open, up to the first that has settled it or named what
+// stays open; with nothing open anywhere every page is asked. Then the
+// frame closes.
+TEST_F(CreateFlow, CancelAsksThePagesFromTheLastUntilOneHasSettledWhatWasOpen) {
+  using Leaving = CWizardPage::FlowLeaving;
+  const struct {
+    Leaving firstApply;
+    std::vector<int> notAsked;
+  } cases[] = {
+      {Leaving::kSettled, {kCreateMembers, kCreateScan, kCreateGroupName}},
+      {Leaving::kLeftOpen, {kCreateMembers, kCreateScan, kCreateGroupName}},
+      {Leaving::kNothingOpen, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.firstApply));
+    frame.Activate();
+    GoTo(kCreateWireless);
+    for (int i = 0; i < kCreatePageCount; ++i) page(i)->cancelAsked = 0;
+    page(kCreateFirstApply)->leaving = c.firstApply;
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
+    for (int i = 0; i < kCreatePageCount; ++i) {
+      const bool skipped = std::find(c.notAsked.begin(), c.notAsked.end(), i) != c.notAsked.end();
+      EXPECT_EQ(page(i)->cancelAsked, skipped ? 0 : 1) << i;
+    }
+    EXPECT_FALSE(frame.IsWindowVisible());
+    EXPECT_EQ(frame.CurrentIndex(), kCreateGroupName);
+    frame.ShowWindow(SW_SHOW);
+  }
+}
+
+// A way out taken again while a page settles the first one (its pass pumps
+// messages) does not leave the flow: the first way out ends it.
+TEST_F(CreateFlow, LeavingAgainWhileLeavingIsNotLeftYet) {
   GoTo(kCreateWireless);
-  page(kCreateFirstApply)->undoesOnCancel = TRUE;
-  frame.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
-  for (int i : {kCreateDone, kCreateSecondApply, kCreateWireless, kCreateFirstApply})
-    EXPECT_EQ(page(i)->cancelAsked, 1) << i;
-  for (int i : {kCreateMembers, kCreateScan, kCreateGroupName}) EXPECT_EQ(page(i)->cancelAsked, 0) << i;
-  EXPECT_FALSE(frame.IsWindowVisible());
-  EXPECT_EQ(frame.CurrentIndex(), kCreateGroupName);
+  BOOL again = TRUE;
+  page(kCreateFirstApply)->onCancel = [&] { again = frame.LeaveFlow(); };
+  page(kCreateFirstApply)->leaving = CWizardPage::FlowLeaving::kSettled;
+  EXPECT_TRUE(frame.LeaveFlow());
+  EXPECT_FALSE(again);
+  EXPECT_FALSE(frame.IsLeaving());
 }
 
 TEST_F(CreateFlow, CopiesForwardByTargetIndex) {

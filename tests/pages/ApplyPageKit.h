@@ -38,9 +38,9 @@ class TestApplyPage : public CApplyPage {
   bool stop_at_snmp = false;
 
  protected:
-  CCommunityTask* NewCommunityTask(int row, const CString& password) override {
-    if (no_task_for.count(Cell(row, kColMac).GetString())) NoSocket();
-    return CApplyPage::NewCommunityTask(row, password);
+  CCommunityTask* NewCommunityTask(const CString& mac, const CString& password) override {
+    if (no_task_for.count(mac.GetString())) NoSocket();
+    return CApplyPage::NewCommunityTask(mac, password);
   }
   CSetIpTask* NewSetIpTask(int row, const CString& newIp) override {
     if (no_task_for.count(Cell(row, kColMac).GetString())) NoSocket();
@@ -62,7 +62,7 @@ END_MESSAGE_MAP()
 inline const std::string kOkAnswerLost =
     "OK! (its answer was lost; asked again, the access point holds what was written)";
 // The status of a command whose answer was lost, sent once and never read back.
-inline const std::string kOkSent = "OK! (sent, its answer was lost; the access point still answers)";
+inline const std::string kOkSent = "OK! (no answer came; the access point still answers)";
 
 // A planned member as the member page makes it.
 struct Member {

@@ -264,7 +264,7 @@ TEST_F(LostAnswers, AFailedMasterIsNamedAndCancelSwitchesSnmpOffEverywhere) {
   EXPECT_EQ(answers.boxes, std::vector<std::string>{named.GetString()});
   EXPECT_EQ(answers.boxes[0].find("has no Master"), std::string::npos);
 
-  ASSERT_TRUE(first.page.OnCancelFlow());
+  ASSERT_EQ(first.page.OnCancelFlow(), CWizardPage::FlowLeaving::kSettled);
   const std::vector<std::string> log = first.Log();
   for (int i = 1; i < 3; ++i) {
     EXPECT_EQ(CountLines(log, std::string(kPlanned[i]) + " (" + kMacs[i] + "): switching SNMP off... OK!"), 1u)
