@@ -72,8 +72,8 @@ class ApsimTest : public testing::Test {
     return Tool("snmpget", "-v" + v + " -c " + community, agent, oids);
   }
   std::string Set(const std::string& bindings, const std::string& community = "private",
-                  const std::string& v = "2c") {
-    return Tool("snmpset", "-v" + v + " -c " + community, "10.250.0.41", bindings);
+                  const std::string& v = "2c", const std::string& agent = "10.250.0.41") {
+    return Tool("snmpset", "-v" + v + " -c " + community, agent, bindings);
   }
 
   TempDir dir_;
@@ -283,19 +283,33 @@ class ApsimQuavTest : public ApsimTest {
   }
   void TearDown() override { testkit::SetClockScale(1); }
 
-  // The Get's code; its values in `values` when given.
-  int QuavGet(SecurtyLevel level, const char* password, const VhQUAVVar* table = kCommunityTable,
-              std::vector<std::string>* values = nullptr) {
+  // The code of what the device answered to `list`; its values in `values` when given.
+  int QuavAsk(QUAVVarlist& list, SecurtyLevel level, const char* password, std::vector<std::string>* values,
+              const char* mac) {
     AlQUAVClient client;
     client.SetRequestMode(0, "");
-    QUAVVarlist list(table);
-    list.SetCommand(QUAV_CMD_GET);
     list.SetSecurityMode(level, password);
     Recorder r;
-    client.SendRequest(kMac, &list, Record, 500, &r);
+    client.SendRequest(mac, &list, Record, 500, &r);
     testkit::PumpUntil([&] { return r.ended; }, 20000);
     if (values && !r.values.empty()) *values = r.values[0];
     return r.codes.empty() ? 1 : r.codes[0];
+  }
+  int QuavGet(SecurtyLevel level, const char* password, const VhQUAVVar* table = kCommunityTable,
+              std::vector<std::string>* values = nullptr, const char* mac = kMac) {
+    QUAVVarlist list(table);
+    list.SetCommand(QUAV_CMD_GET);
+    return QuavAsk(list, level, password, values, mac);
+  }
+  // Switches SNMP on ("1") or off with the communities quavctl sets, on a
+  // device without a password.
+  int QuavSetSnmp(const char* status) {
+    QUAVVarlist list(kCommunityTable);
+    list["Public Community String"]->value = "quorin";
+    list["Private Community String"]->value = "velmont";
+    list["SNMP Status"]->value = status;
+    list.SetCommand(QUAV_CMD_SET);
+    return QuavAsk(list, QUAV_SECURITY_NONE, "", nullptr, kMac);
   }
 };
 
@@ -340,6 +354,60 @@ TEST_F(ApsimQuavTest, CommandSecretAndReadKnobs) {
   EXPECT_TRUE(Has(Get(kUsersName), "\"admin\""));
   for (int i = 0; i < 2; ++i) EXPECT_TRUE(Has(Get(kApMode), "Timeout")) << i;
   EXPECT_TRUE(Has(Get(kApMode), "INTEGER: 3"));
+}
+
+// silent_after_set: the first Set that changes the value takes effect, and
+// then the device's link is down: neither that Set nor a QUAV Get, an SNMP
+// read or a Discover is answered, whichever side the Set came from, while
+// the other device answers; after the spell both sides answer again, and a
+// later change is answered. The questions are asked right after the Set,
+// well within the spell of 5 s; the end is waited for, not timed.
+TEST_F(ApsimQuavTest, SilentAfterSetTakesTheLinkDownOnce) {
+  Start(R"(
+[device]
+mac = 000D88C00001
+ip = 10.250.0.41
+snmp_status = 0
+faults = silent_after_set=snmp_status:20000
+[device]
+mac = 000D88C00002
+ip = 10.250.0.42
+snmp_status = 1
+dot11ApMode = 3
+faults = silent_after_set=dot11ApMode:20000
+)",
+        {"--time-scale", "4"});
+  const std::string second = "10.250.0.42";
+  auto discovered = [] { return RunCommand(BuiltProgram("quavctl") + " discover --timeout 400 2>&1"); };
+
+  EXPECT_EQ(QuavSetSnmp("0"), 0) << "writing back the value held";
+  EXPECT_EQ(QuavSetSnmp("1"), QUAV_TIMEOUT);
+  EXPECT_EQ(sim_->State(kMac)["snmp_status"], "1") << "the Set took effect";
+  EXPECT_EQ(QuavGet(QUAV_SECURITY_NONE, ""), QUAV_TIMEOUT);
+  EXPECT_TRUE(Has(Get(kApMode, "quorin"), "Timeout"));
+  std::string out = discovered();
+  EXPECT_TRUE(Has(out, "1 device(s)") && Has(out, "000D88C00002")) << out;
+
+  EXPECT_TRUE(Has(Set(kApMode + " i 3", "private", "2c", second), "INTEGER: 3")) << "writing back the value held";
+  EXPECT_TRUE(Has(Set(kApMode + " i 2", "private", "2c", second), "Timeout"));
+  EXPECT_EQ(sim_->State("000D88C00002")["dot11ApMode"], "2") << "the Set took effect";
+  EXPECT_TRUE(Has(Get(kApMode, "public", "2c", second), "Timeout"));
+  EXPECT_EQ(QuavGet(QUAV_SECURITY_NONE, "", kCommunityTable, nullptr, "000D88C00002"), QUAV_TIMEOUT);
+
+  ASSERT_TRUE(sim_->WaitForLog("link up 000D88C00001", 30000)) << sim_->Log();
+  std::vector<std::string> values;
+  EXPECT_EQ(QuavGet(QUAV_SECURITY_NONE, "", kCommunityTable, &values), 0);
+  EXPECT_EQ(values, (std::vector<std::string>{"quorin", "velmont", "1"}));
+  EXPECT_TRUE(Has(Get(kApMode, "quorin"), "INTEGER: 1"));
+  EXPECT_EQ(QuavSetSnmp("0"), 0) << "once only";
+  EXPECT_EQ(sim_->State(kMac)["snmp_status"], "0");
+
+  ASSERT_TRUE(sim_->WaitForLog("link up 000D88C00002", 30000)) << sim_->Log();
+  EXPECT_TRUE(Has(Get(kApMode, "public", "2c", second), "INTEGER: 2"));
+  EXPECT_EQ(QuavGet(QUAV_SECURITY_NONE, "", kCommunityTable, nullptr, "000D88C00002"), 0);
+  EXPECT_TRUE(Has(Set(kApMode + " i 1", "private", "2c", second), "INTEGER: 1")) << "once only";
+  out = discovered();
+  EXPECT_TRUE(Has(out, "2 device(s)")) << out;
 }
 
 TEST_F(ApsimQuavTest, GroupStatusDrivesAnnouncements) {
@@ -472,6 +540,8 @@ TEST_F(ApsimTest, BadScenarioStopsWithTheLine) {
       {"faults = drop_set=nothing:4", "bad fault 'drop_set=nothing:4' (drop_set=NAME:COUNT)"},
       {"faults = drop_set=snmp_status", "bad fault"},
       {"faults = drop_get=snmp_status:2", "bad fault 'drop_get=snmp_status:2' (drop_get=NAME:COUNT)"},
+      {"faults = silent_after_set=snmp_status", "bad fault 'silent_after_set=snmp_status' (silent_after_set=NAME:MS)"},
+      {"faults = silent_after_set=nothing:100", "bad fault"},
       {"dot11ApMode = 9", "value not taken by dot11ApMode"},
       {"dot11PrimaryRadiusServer = 10.0.0.300", "value not taken"},
   };

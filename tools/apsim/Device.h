@@ -31,6 +31,8 @@ struct Faults {
   bool hide_secrets = false;      // the agent answers a read of a password with an empty text
   std::string drop_get_name;      // answers to SNMP reads that name it are lost ...
   int drop_get_answers = 0;       // ... this many more times
+  std::string silent_after_set_name;  // the first Set that changes it silences the device ...
+  int silent_after_set_ms = 0;        // ... for this long
   std::string snmp_error_name;  // a PDU naming this object gets snmp_error_status
   int snmp_error_status = 0;
   int delay_ms = 0;
@@ -51,14 +53,32 @@ struct Device {
   int reboot_ms = 2000;
   Clock::time_point next_announce = Clock::now();
   std::optional<Clock::time_point> back_at;  // silent until then
+  std::optional<Clock::time_point> link_up_at;  // link down (silent_after_set) until then
 
   std::string Get(const std::string& key) const {
     auto it = values.find(key);
     return it == values.end() ? "" : it->second;
   }
-  // Silent until Tick has brought it back with its staged address: a request
-  // that comes in between must not be answered from the old one.
-  bool Silent(Clock::time_point) const { return back_at.has_value(); }
+  // Silent while its link is down, and until Tick has brought it back from a
+  // reboot with its staged address: a request that comes in between must not
+  // be answered from the old one.
+  bool Silent(Clock::time_point now) const { return back_at.has_value() || LinkDown(now); }
+  bool LinkDown(Clock::time_point now) const { return link_up_at && now < *link_up_at; }
+
+  // Whether writing `text` to `name` (a scenario key or MIB name, held in
+  // `key`) is the Set that silent_after_set waits for: one that changes the
+  // value, so that writing back what the device holds does not count.
+  bool SilencedBy(const std::string& name, const std::string& key, const std::string& text) const {
+    return !faults.silent_after_set_name.empty() && name == faults.silent_after_set_name && Get(key) != text;
+  }
+  // The Set has taken effect; its answer and everything after it are lost
+  // until the link is up again. Once only.
+  void LinkDownAfterSet() {
+    link_up_at = Clock::now() + DeviceTime(faults.silent_after_set_ms);
+    Log("link down %s for %d ms after set of %s", Get("mac").c_str(), faults.silent_after_set_ms,
+        faults.silent_after_set_name.c_str());
+    faults.silent_after_set_name.clear();
+  }
 
   // The answer to the request that asked for it still goes out; the device
   // is silent from just after it.

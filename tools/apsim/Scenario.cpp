@@ -24,6 +24,28 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// The knobs written NAME:NUMBER, NAME a key or a MIB name.
+struct NamedKnob {
+  const char* prefix;
+  std::string Faults::*name;
+  int Faults::*number;
+  const char* unit;
+  bool mibOnly;
+};
+const NamedKnob kNamedKnobs[] = {
+    {"drop_set=", &Faults::drop_set_name, &Faults::drop_set_answers, "COUNT", false},
+    {"lose_set=", &Faults::lose_set_name, &Faults::lose_set_requests, "COUNT", false},
+    // A read is dropped by the agent alone: its object is a MIB name.
+    {"drop_get=", &Faults::drop_get_name, &Faults::drop_get_answers, "COUNT", true},
+    {"silent_after_set=", &Faults::silent_after_set_name, &Faults::silent_after_set_ms, "MS", false},
+};
+
+const NamedKnob* NamedKnobOf(const std::string& item) {
+  for (const NamedKnob& knob : kNamedKnobs)
+    if (item.rfind(knob.prefix, 0) == 0) return &knob;
+  return nullptr;
+}
+
 // Nullopt (with the reason) for a fault apsim does not know.
 std::optional<Faults> ParseFaults(const std::string& text, std::string* error) {
   Faults f;
@@ -38,17 +60,15 @@ std::optional<Faults> ParseFaults(const std::string& text, std::string* error) {
     else if (item == "keep_snmp_on") f.keep_snmp_on = true;
     else if (item.rfind("drop_answers=", 0) == 0) f.drop_answers = std::atoi(item.c_str() + 13);
     else if (item.rfind("other_ip=", 0) == 0) f.other_ip = item.substr(9);
-    else if (item.rfind("drop_set=", 0) == 0 || item.rfind("lose_set=", 0) == 0 || item.rfind("drop_get=", 0) == 0) {
-      const bool lose = item[0] == 'l', get = item.compare(5, 3, "get") == 0;
-      std::string fault = item.substr(9);
+    else if (const NamedKnob* knob = NamedKnobOf(item)) {
+      std::string fault = item.substr(std::strlen(knob->prefix));
       size_t colon = fault.find(':');
-      std::string& name = lose ? f.lose_set_name : get ? f.drop_get_name : f.drop_set_name;
-      int& count = lose ? f.lose_set_requests : get ? f.drop_get_answers : f.drop_set_answers;
+      std::string& name = f.*knob->name;
+      int& number = f.*knob->number;
       name = fault.substr(0, colon);
-      count = colon == std::string::npos ? 0 : std::atoi(fault.c_str() + colon + 1);
-      // A read is dropped by the agent alone: its object is a MIB name.
-      if ((!MibByName(name) && (get || !VariableByKey(name.c_str()))) || count <= 0) {
-        *error = "bad fault '" + item + "' (" + item.substr(0, 8) + "=NAME:COUNT)";
+      number = colon == std::string::npos ? 0 : std::atoi(fault.c_str() + colon + 1);
+      if ((!MibByName(name) && (knob->mibOnly || !VariableByKey(name.c_str()))) || number <= 0) {
+        *error = "bad fault '" + item + "' (" + knob->prefix + "NAME:" + knob->unit + ")";
         return std::nullopt;
       }
     }
@@ -169,12 +189,11 @@ void WriteState(const std::vector<Device>& devices) {
   std::string aside = g_settings.statePath + ".new";
   {
     std::ofstream out(aside, std::ios::trunc);
-    Clock::time_point now = Clock::now();
     for (const Device& d : devices) {
       out << "[device]\n";
       for (const auto& [key, value] : d.values) out << key << " = " << value << "\n";
       for (const auto& [key, value] : d.staged) out << "staged_" << key << " = " << value << "\n";
-      out << "rebooting = " << (d.Silent(now) ? 1 : 0) << "\n";
+      out << "rebooting = " << (d.back_at ? 1 : 0) << "\n";
       out << "announce = " << (d.announce ? 1 : 0) << "\n";
       out << "announce_ms = " << d.announce_ms << "\n";
       out << "reboot_ms = " << d.reboot_ms << "\n";

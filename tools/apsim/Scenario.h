@@ -16,7 +16,7 @@
 //           delay=MS, status=N, drop_answers=N, snmp_silent,
 //           snmp_error=NAME:STATUS, other_ip=ADDRESS, drop_set=NAME:COUNT,
 //           lose_set=NAME:COUNT, keep_snmp_on, delay_set=MS, apply_resets,
-//           hide_secrets, drop_get=NAME:COUNT
+//           hide_secrets, drop_get=NAME:COUNT, silent_after_set=NAME:MS
 //     no_answer=setip: a Set of the address takes effect at once, with a
 //     reboot, and is never answered; drop_answers=N: the first N answers to
 //     Get and Set requests are lost (Discover answers still go out);
@@ -34,7 +34,14 @@
 //     the agent answers a read of usersPassword or dot11ApTrevakPassword
 //     with an empty text (QUAV still gives the group password);
 //     drop_get=NAME:COUNT: the first COUNT answers to SNMP reads that name
-//     the MIB object NAME are lost.
+//     the MIB object NAME are lost; silent_after_set=NAME:MS: the first
+//     Set, QUAV or SNMP, that writes NAME (as for drop_set) a value other
+//     than the one the device holds takes effect, and then the device's link
+//     is down for MS: no answer to that Set or to anything else, no Discover
+//     answer, no announcement; once only, and a Set that fails or writes
+//     back the value held does not count. The state file keeps the faults
+//     as written, so that the devices it starts again have their counted
+//     faults and silent_after_set afresh, and no link down.
 // Lines starting with '#' or ';' are comments. An unknown key, MIB name or
 // fault stops apsim with the line's number.
 #pragma once

@@ -109,6 +109,10 @@ void Simulator::Tick(Clock::time_point now) {
       WriteState(devices_);
       Log("back %s at %s", d.Get("mac").c_str(), d.Get("ip").c_str());
     }
+    if (d.link_up_at && !d.LinkDown(now)) {
+      d.link_up_at.reset();
+      Log("link up %s", d.Get("mac").c_str());
+    }
     if (d.announce && !d.Silent(now) && now >= d.next_announce) {
       Announce(d);
       d.next_announce = now + DeviceTime(d.announce_ms);
@@ -156,7 +160,7 @@ void Simulator::Receive() {
   for (Device& d : devices_) {
     if (!broadcast && request->mac != d.mac) continue;
     if (d.Silent(now)) {
-      Log("silent %s (rebooting)", d.Get("mac").c_str());
+      Log("silent %s (%s)", d.Get("mac").c_str(), d.back_at ? "rebooting" : "link down");
       continue;
     }
     Answer(d, *request, buffer, static_cast<size_t>(n), from);
@@ -211,7 +215,7 @@ void Simulator::Answer(Device& d, const Request& r, const uint8_t* raw, size_t r
         Log("lose set of %s seq %u at %s", d.faults.lose_set_name.c_str(), r.sequence, mac.c_str());
         return;
       }
-      status = ApplySet(d, r);
+      status = ApplySet(d, r);  // may take the link down
       if (d.faults.no_answer_setip && !d.staged.empty()) {
         for (auto& [key, value] : d.staged) d.values[key] = value;
         d.staged.clear();
@@ -221,6 +225,10 @@ void Simulator::Answer(Device& d, const Request& r, const uint8_t* raw, size_t r
         return;
       }
       WriteState(devices_);
+      if (d.LinkDown(Clock::now())) {
+        Log("lose answer to set seq %u at %s (link down)", r.sequence, mac.c_str());
+        return;
+      }
       if (d.faults.no_answer_reboot && d.back_at) {
         Log("ignore command %u seq %u at %s (rebooting)", r.command, r.sequence, mac.c_str());
         return;
@@ -285,7 +293,7 @@ uint8_t Simulator::ApplySet(Device& d, const Request& r) {
     Log("set at %s: keeps SNMP on", d.Get("mac").c_str());
     return kNotDone;
   }
-  bool reboot = false;
+  bool reboot = false, silenced = false;
   for (const Item& item : r.items) {
     const Variable* v = FindVariable(item.id, item.selector);
     if (!v || !v->writable) {
@@ -298,6 +306,7 @@ uint8_t Simulator::ApplySet(Device& d, const Request& r) {
     }
     std::string text = DecodeValue(v->type, item.value);
     std::string key = v->key;
+    silenced = silenced || d.SilencedBy(key, key, text);
     if (key == "ip" || key == "netmask" || key == "gateway") {
       if (text.empty()) return kNotDone;
       if (key == "ip" && !d.faults.other_ip.empty()) text = d.faults.other_ip;
@@ -312,6 +321,7 @@ uint8_t Simulator::ApplySet(Device& d, const Request& r) {
     Log("set %s %s = %s", d.Get("mac").c_str(), key.c_str(), text.c_str());
   }
   if (reboot) d.Reboot();
+  if (silenced) d.LinkDownAfterSet();
   return kDone;
 }
 
@@ -320,6 +330,10 @@ void Simulator::Schedule(Device& d, const Bytes& datagram, const sockaddr_in& to
 }
 
 void Simulator::Send(Device& d, const Bytes& datagram, const sockaddr_in& to) {
+  if (d.LinkDown(Clock::now())) {
+    Log("lose answer at %s (link down)", d.Get("mac").c_str());
+    return;
+  }
   if (Lost("answer", d.Get("mac"))) return;
   sendto(d.socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
 }

@@ -60,6 +60,10 @@ void SnmpAgent::Receive(Device& d) {
   // reads what it did.
   if (reboot) d.Reboot();
   if (set) WriteState(devices_);
+  if (set && d.LinkDown(Clock::now())) {
+    Log("snmp lose answer to set at %s (link down)", mac.c_str());
+    return;
+  }
   if (reboot && d.faults.no_answer_reboot) {
     Log("snmp ignore restart at %s", mac.c_str());
     return;
@@ -148,8 +152,9 @@ Bytes SnmpAgent::Answer(Device& d, const SnmpMessage& r, bool& reboot) {
         if (!MibValueFits(*o, *text)) return error(v1 ? kBadValue : kWrongValue, i);
         writes.emplace_back(o, *text);
       }
-      bool group = false;
+      bool group = false, silenced = false;
       for (auto& [o, text] : writes) {
+        silenced = silenced || d.SilencedBy(o->name, o->key, text);
         d.values[o->key] = text;
         Log("snmp set %s %s = %s", mac.c_str(), o->name.c_str(), text.c_str());
         group |= o->name.rfind("dot11APTrevak", 0) == 0 || o->name.rfind("dot11ApTrevak", 0) == 0;
@@ -161,6 +166,7 @@ Bytes SnmpAgent::Answer(Device& d, const SnmpMessage& r, bool& reboot) {
         }
       }
       if (group) FollowGroup(d);
+      if (silenced) d.LinkDownAfterSet();
       out = r.binds;
       break;
     }
