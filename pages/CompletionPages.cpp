@@ -17,7 +17,7 @@ void RegisterCompletionPages() {
 namespace {
 
 // The page names this many devices in each list; the rest are counted.
-const size_t kNamedDevices = 5;
+const size_t kNamedDevices = 4;
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void CCompletionPage::OnEnterPage() {
   CString named;
   if (!failed.empty()) named = FormatLangText(LangText(m_pApp, "IDS_UI_DONE_FAILED_MEMBERS"), {NameSome(failed)});
   if (!stillOn.empty()) {
-    if (!named.IsEmpty()) named += "\n";
+    if (!named.IsEmpty()) named += "\n\n";  // a blank line between the two lists
     named += FormatLangText(LangText(m_pApp, "IDS_UI_DONE_STILL_ON"), {NameSome(stillOn)});
   }
   m_stcNotice.SetWindowText(named);

@@ -186,6 +186,9 @@ inline void OpenGroup(CModifyMembersPage* page, const char* group) {
     if (text == group) line = i;
   }
   ASSERT_GE(line, 0) << group;
+  // The list shows a few lines at a time: scrolled first, as the operator would.
+  page->m_listGroups.SetTopIndex(line);
+  testkit::PumpPending();
   CRect item;
   page->m_listGroups.GetItemRect(line, &item);
   const POINT at{item.left + 10, item.top + item.Height() / 2};

@@ -8,6 +8,12 @@ if(TARGET pages)
   # Every way out of a flow after its first run, on later showings too.
   trellian_netns_test(leave_flow SOURCES ${CMAKE_CURRENT_LIST_DIR}/leave_flow_netns_test.cpp
     LIBS pages test_wizard_pages app res skin controls platform_testkit test_support DEPENDS apsim TIMEOUT 600)
+  # The roads on which a showing used to leave devices open, the modify roads
+  # and the create roads side by side, each in its own network with its lab.
+  trellian_netns_test(leave_roads SOURCES ${CMAKE_CURRENT_LIST_DIR}/leave_roads_netns_test.cpp
+    LIBS pages test_wizard_pages app res skin controls platform_testkit test_support DEPENDS apsim NO_TEST)
+  trellian_netns_case(leave_roads_modify leave_roads_tests TIMEOUT 900 ARGS --gtest_filter=Roads.Modify*)
+  trellian_netns_case(leave_roads_create leave_roads_tests TIMEOUT 900 ARGS --gtest_filter=Roads.Create*)
   add_test(NAME e2e_x11 COMMAND ${CMAKE_SOURCE_DIR}/tools/netns-run $<TARGET_FILE:e2e_tests>)
   set_tests_properties(e2e_x11 PROPERTIES TIMEOUT 600 LABELS x11 ENVIRONMENT
     "TRELLIAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TRELLIAN_BINARY_DIR=${CMAKE_BINARY_DIR};TRELLIAN_E2E_XVFB=1;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")

@@ -10,6 +10,7 @@
 #include "Dialog.h"
 #include "DialogPagesRes.h"
 #include "DialogTestEnv.h"
+#include "FormatLangText.h"
 #include "GroupNamePage.h"
 #include "Resource.h"
 #include "TestKit.h"
@@ -259,6 +260,72 @@ TEST_F(ModifyFlow, CompletionPageFinishesTheFlow) {
   ASSERT_NE(done, nullptr);
   GoTo(kModifyDone);
   CheckCompletionPage(frame, done, "IDS_UI_MODIFY_SU", "modify_done_page");
+}
+
+// The page tells what the showing's record holds: the members that failed a
+// step and the devices left on, as many as it has room for and the rest
+// counted, without the notice that SNMP was turned off; with nothing of that
+// it is the page of success again, on a later entry too.
+TEST_F(CreateFlow, CompletionPageNamesFailedMembersAndDevicesLeftOn) {
+  auto* done = dynamic_cast<CCreateDonePage*>(frame.Page(kCreateDone));
+  ASSERT_NE(done, nullptr);
+  ASSERT_EQ(done->m_pFlowRecord, &frame.m_flowRecord);
+  auto mac = [](int i) {
+    CString text;
+    text.Format("000D88A000%02d", i);
+    return text;
+  };
+  auto ip = [](int i) {
+    CString text;
+    text.Format("10.0.0.%d", i);
+    return text;
+  };
+  auto names = [&](int from, int count, int shown) {
+    std::string text;
+    for (int i = from; i < from + shown; ++i) {
+      CString mac12 = mac(i), colons;
+      for (int k = 0; k < 12; k += 2) colons += (k ? ":" : "") + mac12.Mid(k, 2);
+      text += (text.empty() ? "" : "\n") + std::string(ip(i)) + " (" + std::string(colons) + ")";
+    }
+    if (shown < count) text += "\n" + std::string(FormatLangText(Text("IDS_UI_DONE_MORE").c_str(), {count - shown}));
+    return text;
+  };
+  const struct {
+    const char* what;
+    int failed, stillOn;
+  } cases[] = {{"nothing", 0, 0}, {"a failed member", 1, 0}, {"a device left on", 0, 2}, {"many of both", 6, 7},
+               {"nothing again", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame.Activate();  // a new showing: the record starts empty
+    for (int i = 1; i <= c.failed; ++i) frame.m_flowRecord.MemberFailed(mac(i), ip(i));
+    for (int i = 21; i < 21 + c.stillOn; ++i) frame.m_flowRecord.Opened(mac(i), ip(i), "");
+    ::SetDlgItemTextA(frame.Page(kCreateGroupName)->GetSafeHwnd(), IDC_GROUPNAME_NAME, "Office_AP");
+    ASSERT_NO_FATAL_FAILURE(GoTo(kCreateDone));
+    HWND w = done->GetSafeHwnd();
+    if (!c.failed && !c.stillOn) {
+      EXPECT_EQ(ItemText(w, IDC_DONE_TITLE), Text("IDS_UI_COMPLETED"));
+      EXPECT_EQ(ItemText(w, IDC_DONE_MESSAGE), Text("IDS_UI_CREATE_SU"));
+      EXPECT_EQ(ItemText(w, IDC_DONE_NOTICE), Text("IDS_STR_NOTICE"));
+    } else {
+      EXPECT_EQ(ItemText(w, IDC_DONE_TITLE), Text("IDS_UI_COMPLETED_FAILED"));
+      EXPECT_EQ(ItemText(w, IDC_DONE_MESSAGE), Text("IDS_UI_CREATE_FAILED"));
+      std::string notice;
+      if (c.failed)
+        notice = FormatLangText(Text("IDS_UI_DONE_FAILED_MEMBERS").c_str(),
+                                {names(1, c.failed, c.failed > 4 ? 3 : c.failed).c_str()})
+                     .GetString();
+      if (c.stillOn)
+        notice += (notice.empty() ? "" : "\n\n") +
+                  std::string(FormatLangText(Text("IDS_UI_DONE_STILL_ON").c_str(),
+                                             {names(21, c.stillOn, c.stillOn > 4 ? 3 : c.stillOn).c_str()}));
+      EXPECT_EQ(ItemText(w, IDC_DONE_NOTICE), notice);
+    }
+    EXPECT_TRUE(done->m_bFinished);
+    if (c.failed > 4) Capture(::GetParent(::GetParent(w)), "create_done_page_failures");
+    frame.Close();
+    frame.ShowWindow(SW_SHOW);
+  }
 }
 
 }  // namespace

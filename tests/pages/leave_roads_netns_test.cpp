@@ -1,0 +1,559 @@
+// The roads on which a showing of a flow used to leave a device with SNMP on
+// while the screen said nothing, or the opposite, each followed by the ways
+// out that apply. The main dialog runs in this process against simulated
+// access points in a private network; after every step the simulator's
+// state must agree with what the screen said: a device the screen calls off
+// is off, every device left on was named (in the box after the pass, or on
+// the completion page), and no prompt opened while a pass ran.
+//
+//   back:     modify North, first run, Back from the wireless page, open
+//             South, first run; then Cancel, Exit, or on to Finish;
+//   rename:   create a group of two, first run, Back, renamed after the scan,
+//             a group of another device, first run; then Cancel, or another
+//             flow's button;
+//   silent:   a member whose SNMP-on Set took effect while its link went
+//             down, so that its read says Failed: a Slave, a Master, a lone
+//             Master; then Cancel;
+//   password: modify with a new group password, a member whose login proof
+//             was lost (it holds the new password), or whose login never
+//             arrived (it refuses the new one); then Exit, another flow's
+//             button, the close box;
+//   refusal:  create to the completion page with a Slave, or a Master, that
+//             keeps SNMP on; its texts name it.
+//
+// The device passwords and the groups' old and new passwords all differ.
+// The modify roads and the create roads each run in a process of their own
+// (CTest cases leave_roads_modify and leave_roads_create), each with its lab.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ApsimHarness.h"
+#include "CMainDlg.h"
+#include "CWirelessPage.h"
+#include "CWizardApp.h"
+#include "CompletionPages.h"
+#include "FormatLangText.h"
+#include "GroupNamePage.h"
+#include "InProcessFlows.h"
+#include "LeavingKit.h"
+#include "MainDialogUnderTest.h"
+#include "SnmpSession.h"
+#include "SplitLines.h"
+#include "TempDir.h"
+#include "TestKit.h"
+#include "WindowText.h"
+#include "WizardFlows.h"
+
+CWizardApp theApp;
+
+namespace {
+
+using namespace inproc;
+namespace fs = std::filesystem;
+
+const int kClockScale = 20;
+const char kDevicePassword[] = "factory-pw";  // every factory-fresh device's own
+
+struct Device {
+  const char* mac;
+  const char* ip;
+  const char* group = nullptr;  // an existing group's name
+  int role = 0;                 // 1 Master, 2 Backup Master, 3 Slave
+  const char* password = kDevicePassword;
+  const char* faults = nullptr;
+};
+
+// The groups that exist when the lab starts, each with its old password.
+const char kNorthPassword[] = "north-old", kSouthPassword[] = "south-old";
+const char kCellarPassword[] = "cellar-old", kAtticPassword[] = "attic-old", kVaultPassword[] = "vault-old";
+const char* const kNorth[] = {"000D88F10001", "000D88F10002", "000D88F10003"};
+const char* const kSouth[] = {"000D88F10004", "000D88F10005", "000D88F10006"};
+
+const Device kDevices[] = {
+    {"000D88F10001", "10.250.0.31", "North", 1, kNorthPassword},
+    {"000D88F10002", "10.250.0.32", "North", 3, kNorthPassword},
+    {"000D88F10003", "10.250.0.33", "North", 3, kNorthPassword},
+    {"000D88F10004", "10.250.0.34", "South", 1, kSouthPassword},
+    {"000D88F10005", "10.250.0.35", "South", 3, kSouthPassword},
+    {"000D88F10006", "10.250.0.36", "South", 3, kSouthPassword},
+    // The password roads: the Slave's login proof is lost (its link goes
+    // down as the new password is written), or its login never arrives.
+    {"000D88F10007", "10.250.0.37", "Cellar", 1, kCellarPassword},
+    {"000D88F10008", "10.250.0.38", "Cellar", 3, kCellarPassword, "silent_after_set=usersPassword:40000"},
+    {"000D88F10009", "10.250.0.39", "Attic", 1, kAtticPassword},
+    {"000D88F1000A", "10.250.0.40", "Attic", 3, kAtticPassword, "silent_after_set=usersPassword:40000"},
+    {"000D88F1000B", "10.250.0.41", "Vault", 1, kVaultPassword},
+    {"000D88F1000C", "10.250.0.42", "Vault", 3, kVaultPassword, "lose_set=usersPassword:8"},
+    // Factory-fresh devices of the create roads.
+    {"000D88F20001", "10.250.0.51"},
+    {"000D88F20002", "10.250.0.52"},
+    {"000D88F20003", "10.250.0.53"},
+    {"000D88F20004", "10.250.0.54"},
+    {"000D88F20005", "10.250.0.55"},
+    {"000D88F20006", "10.250.0.56"},
+    // The silent road: the link goes down once SNMP is switched on.
+    {"000D88F30001", "10.250.0.61"},
+    {"000D88F30002", "10.250.0.62", nullptr, 0, kDevicePassword, "silent_after_set=snmp_status:20000"},
+    {"000D88F30003", "10.250.0.63", nullptr, 0, kDevicePassword, "silent_after_set=snmp_status:20000"},
+    {"000D88F30004", "10.250.0.64"},
+    {"000D88F30005", "10.250.0.65", nullptr, 0, kDevicePassword, "silent_after_set=snmp_status:20000"},
+    // The refusal road: SNMP stays on when it is told to go off.
+    {"000D88F40001", "10.250.0.71"},
+    {"000D88F40002", "10.250.0.72", nullptr, 0, kDevicePassword, "keep_snmp_on"},
+    {"000D88F40003", "10.250.0.73", nullptr, 0, kDevicePassword, "keep_snmp_on"},
+    {"000D88F40004", "10.250.0.74"},
+};
+
+// A member of an existing group shows it over QUAV and over SNMP alike.
+std::string Scenario() {
+  std::string text;
+  for (const Device& d : kDevices) {
+    text += std::string("[device]\nmac = ") + d.mac + "\nip = " + d.ip + "\npassword = " + d.password + "\n";
+    if (d.group) {
+      const std::string role = std::to_string(d.role);
+      text += std::string("announce = 1\nrole = ") + role + "\ngroup_name = " + d.group +
+              "\ngroup_status = 1\ngroup_password = " + d.password + "\ndot11APTrevakStatus = 1\n" +
+              "dot11APTrevakModeSelect = " + role + "\ndot11ApTrevakName = " + d.group +
+              "\ndot11ApTrevakPassword = " + d.password + "\n";
+    }
+    if (d.faults) text += std::string("faults = ") + d.faults + "\n";
+  }
+  return text;
+}
+
+// The lab's MACs a text names, in either form ("000D88F10001",
+// "00:0D:88:F1:00:01").
+std::set<std::string> NamedMacs(const std::string& text) {
+  std::set<std::string> macs;
+  for (const Device& d : kDevices) {
+    const std::string mac = d.mac;
+    if (text.find(mac) != std::string::npos || text.find(CApplyPage::FormatMacText(d.mac).GetString()) != std::string::npos)
+      macs.insert(mac);
+  }
+  return macs;
+}
+
+std::string LastLine(const std::string& log) {
+  const std::vector<std::string> lines = SplitLines(log);
+  return lines.empty() ? std::string() : lines.back();
+}
+
+class Roads : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testkit::SetClockScale(kClockScale);
+    dir_ = new TempDir;
+    sim_ = new ApsimHarness(*dir_, Scenario(), {"--time-scale", std::to_string(kClockScale)});
+    if (!sim_->Ready()) return;
+    UseTheBuiltProgramFolder(theApp);
+    if (!SnmpSessionInit(dir_->path().c_str(), "")) return;
+    operator_ = new Operator;
+    operator_->devicePassword = kDevicePassword;
+    ready_ = dialog_.Open();
+  }
+  static void TearDownTestSuite() {
+    dialog_.Close();
+    delete operator_;
+    operator_ = nullptr;
+    SnmpSessionExit();
+    testkit::ResetWindows();
+    testkit::SetProgramPath("");
+    delete sim_;
+    sim_ = nullptr;
+    delete dir_;
+    dir_ = nullptr;
+    testkit::SetClockScale(1);
+  }
+  void SetUp() override {
+    ASSERT_STREQ(std::getenv("TRELLIAN_NETNS"), "inside") << "run through tools/netns-run";
+    ASSERT_TRUE(ready_) << (sim_ ? sim_->Errors() : std::string());
+  }
+
+  static CWizardFrame* Frame(int flow) { return dialog_->Frame(flow); }
+  static std::string SnmpOf(const std::string& mac) { return sim_->State(mac)["snmp_status"]; }
+  static std::set<std::string> DevicesOn() {
+    std::set<std::string> on;
+    for (const Device& d : kDevices)
+      if (SnmpOf(d.mac) == "1") on.insert(d.mac);
+    return on;
+  }
+
+  // ---- the flows, as the operator goes through them
+
+  static void CreateFirstRun(const char* name, const char* password, const std::vector<const char*>& macs) {
+    ClickOn(dialog_->m_btnCreate);
+    CWizardFrame* frame = Frame(CMainDlg::kCreateFlow);
+    ASSERT_TRUE(frame->IsWindowVisible());
+    ASSERT_NO_FATAL_FAILURE(NameTheGroup(frame, name, password));
+    ASSERT_NO_FATAL_FAILURE(MembersAndFirstRun(frame, macs));
+  }
+  static void NameTheGroup(CWizardFrame* frame, const char* name, const char* password) {
+    ASSERT_EQ(frame->CurrentIndex(), kCreateGroupName);
+    auto* group = dynamic_cast<CGroupNamePage*>(frame->Page(kCreateGroupName));
+    ASSERT_NE(group, nullptr);
+    TypeInto(group->m_edtName, name);
+    TypeInto(group->m_edtPassword, password);
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kCreateScan) << ::testing::PrintToString(operator_->boxes);
+    ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(frame->Page(kCreateScan)))) << sim_->Log();
+  }
+  // From the scan's result: the devices dragged in, the first the Master, the
+  // first run to its end (the Next after it is the caller's).
+  static void MembersAndFirstRun(CWizardFrame* frame, const std::vector<const char*>& macs) {
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kCreateMembers) << ::testing::PrintToString(operator_->boxes);
+    auto* members = dynamic_cast<CMemberPage*>(frame->Page(kCreateMembers));
+    ASSERT_NE(members, nullptr);
+    for (const char* mac : macs) ASSERT_NO_FATAL_FAILURE(DragIn(members, mac));
+    ASSERT_NO_FATAL_FAILURE(ChooseRole(members, macs[0], "Master"));
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kCreateFirstApply) << ::testing::PrintToString(operator_->boxes);
+    ASSERT_TRUE(RunEnds(frame, kCreateFirstApply)) << ApplyLog(frame, kCreateFirstApply) << sim_->Log();
+  }
+  // The modify flow: the scan, the group opened with its password, a new
+  // password typed when one is given, the first run to its end.
+  static void ModifyFirstRun(const char* group, const char* password, const char* newPassword = nullptr) {
+    ClickOn(dialog_->m_btnModify);
+    CWizardFrame* frame = Frame(CMainDlg::kModifyFlow);
+    ASSERT_TRUE(frame->IsWindowVisible());
+    ASSERT_EQ(frame->CurrentIndex(), kModifyScan);
+    ASSERT_NO_FATAL_FAILURE(OpenAndRun(frame, group, password, newPassword));
+  }
+  static void OpenAndRun(CWizardFrame* frame, const char* group, const char* password, const char* newPassword) {
+    ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(frame->Page(kModifyScan)))) << sim_->Log();
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kModifyMembers) << ::testing::PrintToString(operator_->boxes);
+    auto* members = dynamic_cast<CModifyMembersPage*>(frame->Page(kModifyMembers));
+    ASSERT_NE(members, nullptr);
+    operator_->groupPassword = password;
+    OpenGroup(members, group);
+    ASSERT_EQ(WindowText(members->m_editGroupName), group)
+        << ::testing::PrintToString(operator_->boxes) << " lines " << members->m_listGroups.GetCount() << " sel "
+        << members->m_listGroups.GetCurSel();
+    if (newPassword) TypeInto(members->m_editGroupPassword, newPassword);
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kModifyFirstApply) << ::testing::PrintToString(operator_->boxes);
+    ASSERT_TRUE(RunEnds(frame, kModifyFirstApply)) << ApplyLog(frame, kModifyFirstApply) << sim_->Log();
+  }
+  // A run ends with its last line, whatever it says, and the frame enabled.
+  static bool RunEnds(CWizardFrame* frame, int index) {
+    const std::string done = theApp.Text("IDS_STR_DONE").GetString();
+    const std::string failed = theApp.Text("IDS_STR_DONE_FAILED").Left(18).GetString();  // "The steps are done"
+    return testkit::PumpUntil(
+        [&] {
+          const std::string last = LastLine(ApplyLog(frame, index));
+          return (last == done || last.rfind(failed, 0) == 0) && frame->IsWindowEnabled();
+        },
+        kApplyLimitMs);
+  }
+  static void OnToWireless(CWizardFrame* frame, int firstApply, int wirelessIndex) {
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), wirelessIndex) << ApplyLog(frame, firstApply);
+    auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(wirelessIndex));
+    ASSERT_NE(wireless, nullptr);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return !WindowText(wireless->m_edSsid).empty(); }, 20000)) << sim_->Log();
+  }
+  static void Back(CWizardFrame* frame) { ClickOn(frame->m_btnBack); }
+
+  // ---- the ways out, and what the screen said of them
+
+  struct Said {
+    std::set<std::string> namedOn;  // the devices the screen named as still on
+    std::string log;                // the pass's page as last shown
+    ScreenWatch* watch = nullptr;
+  };
+  // Leaves the flow by `leave` after a first run, the first apply page
+  // watched: the pass ran in sight and named every device it left on, in
+  // its last line and in the box after it, which no busy wizard held.
+  static void LeaveAndCompare(CWizardFrame* frame, int firstApply, const std::function<void()>& leave) {
+    const std::set<std::string> onBefore = DevicesOn();
+    ScreenWatch watch(frame, firstApply);
+    const size_t boxes = operator_->boxes.size();
+    const int asked = operator_->devicePasswordsAsked;
+    bool busyAtABox = false;
+    operator_->onBox = [&] { busyAtABox = busyAtABox || frame->IsBusy(); };
+    leave();
+    operator_->onBox = nullptr;
+    watch.Look();
+    EXPECT_EQ(operator_->devicePasswordsAsked, asked) << "a password was asked during the pass";
+    EXPECT_FALSE(busyAtABox) << "a box opened inside the pass's wait";
+    EXPECT_FALSE(watch.seen.empty() || watch.seen.back().shown) << "the flow is left once the pass is over";
+    std::string said;
+    for (size_t i = boxes; i < operator_->boxes.size(); ++i) said += operator_->boxes[i] + "\n";
+    const std::string log = LastShownLog(watch);
+    const std::string offEverywhere = theApp.Text("IDS_STR_SNMP_OFF_DONE").GetString();
+    // Every device that was on was named by a line of the pass while it showed.
+    for (const std::string& mac : onBefore) {
+      if (leftOn_.count(mac)) continue;
+      EXPECT_TRUE(watch.SawShown(mac + "): switching SNMP off... ")) << mac << "\n" << watch.Seen();
+    }
+    const std::set<std::string> named = NamedMacs(said);
+    if (named.empty()) {
+      EXPECT_NE(log.find(offEverywhere), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log.find(offEverywhere), std::string::npos) << log;
+      EXPECT_EQ(NamedMacs(LastLine(log)), named) << log;
+    }
+    ExpectStateAsSaid(named);
+  }
+  // For every device of the lab: on when the screen named it so (now or in
+  // an earlier step), else off.
+  static void ExpectStateAsSaid(const std::set<std::string>& named) {
+    leftOn_.insert(named.begin(), named.end());
+    for (const Device& d : kDevices)
+      EXPECT_EQ(SnmpOf(d.mac), leftOn_.count(d.mac) ? "1" : "0") << d.mac << "\n" << sim_->Log();
+  }
+  // The dialog ended by Exit or a close; a new one stands in for the next step.
+  static void ExpectEndedAndOpenAgain() {
+    EXPECT_TRUE(PlatformDialogEnded(dialog_->GetSafeHwnd(), nullptr));
+    ASSERT_TRUE(dialog_.Open());
+  }
+  static void Exit() { ClickOn(dialog_->m_btnExit); }
+  static void CloseBox() {
+    dialog_->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    testkit::PumpPending();  // the close comes back as Cancel, posted
+  }
+  static void StatusButton() {
+    ClickOn(dialog_->m_btnStatus);
+    ASSERT_TRUE(Frame(CMainDlg::kStatusFlow)->IsWindowVisible());
+    ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(Frame(CMainDlg::kStatusFlow)->Page(kStatusScan))));
+  }
+
+  // From the wireless page through the second run to the completion page,
+  // the second apply page watched; then Finish. What the completion page
+  // said must be what the devices hold.
+  static void OnToFinishAndCompare(CWizardFrame* frame, int wireless, int secondApply, int done,
+                                   const std::string& shot) {
+    const std::set<std::string> onBefore = DevicesOn();
+    ScreenWatch watch(frame, secondApply);
+    const int asked = operator_->devicePasswordsAsked;
+    auto* page = dynamic_cast<CWirelessPage*>(frame->Page(wireless));
+    ASSERT_NE(page, nullptr);
+    TypeInto(page->m_edSsid, "RoadNet");
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), secondApply) << ::testing::PrintToString(operator_->boxes);
+    ASSERT_TRUE(RunEnds(frame, secondApply)) << ApplyLog(frame, secondApply) << sim_->Log();
+    EXPECT_EQ(operator_->devicePasswordsAsked, asked) << "a password was asked during the pass";
+    for (const std::string& mac : onBefore) {
+      if (leftOn_.count(mac)) continue;
+      EXPECT_TRUE(watch.SawShown(mac + "): switching SNMP off... ")) << mac << "\n" << watch.Seen();
+    }
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), done);
+    auto* completion = dynamic_cast<CCompletionPage*>(frame->Page(done));
+    ASSERT_NE(completion, nullptr);
+    const std::string title = WindowText(completion->m_stcTitle);
+    const std::string message = WindowText(completion->m_stcMessage);
+    const std::string notice = WindowText(completion->m_stcNotice);
+    Shot(shot);
+    const std::set<std::string> named = NamedMacs(notice);
+    const bool clean = named.empty() && notice == theApp.Text("IDS_STR_NOTICE").GetString();
+    EXPECT_EQ(title, std::string(theApp.Text(clean ? "IDS_UI_COMPLETED" : "IDS_UI_COMPLETED_FAILED")));
+    ClickOn(frame->m_btnFinish);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    ExpectStateAsSaid(named);
+    lastCompletion_ = {title, message, notice};
+  }
+  static void Shot(const std::string& name) {
+    dialog_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testkit::PumpPending();
+    const std::string folder = std::string(std::getenv("TRELLIAN_BINARY_DIR")) + "/screens/leave-roads";
+    fs::create_directories(folder);
+    EXPECT_TRUE(testkit::CaptureWindowPng(dialog_->GetSafeHwnd(), folder + "/" + name + ".png"));
+  }
+
+  static TempDir* dir_;
+  static ApsimHarness* sim_;
+  static Operator* operator_;
+  static MainDialogUnderTest dialog_;
+  static bool ready_;
+  static std::set<std::string> leftOn_;
+  static std::vector<std::string> lastCompletion_;
+};
+
+TempDir* Roads::dir_ = nullptr;
+ApsimHarness* Roads::sim_ = nullptr;
+Operator* Roads::operator_ = nullptr;
+MainDialogUnderTest Roads::dialog_;
+bool Roads::ready_ = false;
+std::set<std::string> Roads::leftOn_;
+std::vector<std::string> Roads::lastCompletion_;
+
+// ---------------------------------------------------------------- modify roads
+
+// Back from the wireless page to another group: the first group's devices
+// are switched off with the second's, whichever end the showing comes to.
+TEST_F(Roads, ModifyBackToAnotherGroup) {
+  const struct {
+    const char* way;
+    std::function<void(CWizardFrame*)> leave;  // null: on to Finish
+  } ways[] = {
+      {"Cancel", [](CWizardFrame* frame) { ClickOn(frame->m_btnCancel); }},
+      {"Exit", [](CWizardFrame*) { Exit(); }},
+      {"Finish", nullptr},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(std::string("way out: ") + w.way);
+    CWizardFrame* frame = Frame(CMainDlg::kModifyFlow);
+    ASSERT_NO_FATAL_FAILURE(ModifyFirstRun("North", kNorthPassword));
+    for (const char* mac : kNorth) EXPECT_EQ(SnmpOf(mac), "1") << mac;
+    ASSERT_NO_FATAL_FAILURE(OnToWireless(frame, kModifyFirstApply, kModifyWireless));
+    Back(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kModifyScan);
+    ASSERT_NO_FATAL_FAILURE(OpenAndRun(frame, "South", kSouthPassword, nullptr));
+    for (const char* mac : kSouth) EXPECT_EQ(SnmpOf(mac), "1") << mac;
+    if (w.leave) {
+      LeaveAndCompare(frame, kModifyFirstApply, [&] { w.leave(frame); });
+      if (std::string(w.way) == "Exit") {
+        ASSERT_NO_FATAL_FAILURE(ExpectEndedAndOpenAgain());
+      }
+    } else {
+      ASSERT_NO_FATAL_FAILURE(OnToWireless(frame, kModifyFirstApply, kModifyWireless));
+      ASSERT_NO_FATAL_FAILURE(
+          OnToFinishAndCompare(frame, kModifyWireless, kModifySecondApply, kModifyDone, "modify-back-finish"));
+      EXPECT_EQ(lastCompletion_[1], theApp.Text("IDS_UI_MODIFY_SU").GetString());
+    }
+    EXPECT_FALSE(Frame(CMainDlg::kModifyFlow)->IsWindowVisible());
+  }
+}
+
+// A new group password, and a member that holds it although its login step
+// failed (its proof was lost), or refuses it (its login never arrived): the
+// pass keys each device with what it holds, trying the record's passwords
+// in turn, without asking anyone.
+TEST_F(Roads, ModifyWithANewPasswordAndALostLogin) {
+  const struct {
+    const char* way;
+    const char* group;
+    const char* oldPassword;
+    const char* newPassword;
+    const char* slave;
+    bool holdsTheNewOne;
+    std::function<void()> leave;
+  } ways[] = {
+      {"Exit", "Cellar", kCellarPassword, "cellar-new", "000D88F10008", true, [] { Exit(); }},
+      {"another flow's button", "Attic", kAtticPassword, "attic-new", "000D88F1000A", true,
+       [] { StatusButton(); }},
+      {"the close box", "Vault", kVaultPassword, "vault-new", "000D88F1000C", false, [] { CloseBox(); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(std::string("way out: ") + w.way);
+    CWizardFrame* frame = Frame(CMainDlg::kModifyFlow);
+    ASSERT_NO_FATAL_FAILURE(ModifyFirstRun(w.group, w.oldPassword, w.newPassword));
+    const std::string log = ApplyLog(frame, kModifyFirstApply);
+    EXPECT_NE(log.find(": writing the user name and password... Failed!"), std::string::npos) << log;
+    EXPECT_EQ(sim_->State(w.slave)["password"], w.holdsTheNewOne ? w.newPassword : w.oldPassword);
+    EXPECT_EQ(SnmpOf(w.slave), "1");
+    LeaveAndCompare(frame, kModifyFirstApply, w.leave);
+    if (std::string(w.way) != "another flow's button") {
+      ASSERT_NO_FATAL_FAILURE(ExpectEndedAndOpenAgain());
+    }
+  }
+}
+
+// ---------------------------------------------------------------- create roads
+
+// Back from the wireless page; the scan finds the name taken by the group
+// just made and sends the operator to rename it; the renamed group's run,
+// then the way out switches off both groups' devices.
+TEST_F(Roads, CreateBackAndRename) {
+  const struct {
+    const char* way;
+    const char* first;
+    const char* second;
+    std::vector<const char*> firstMacs;
+    const char* secondMac;
+    std::function<void(CWizardFrame*)> leave;
+  } ways[] = {
+      {"Cancel", "East", "West", {"000D88F20001", "000D88F20002"}, "000D88F20003",
+       [](CWizardFrame* frame) { ClickOn(frame->m_btnCancel); }},
+      {"another flow's button", "Gulf", "Harbor", {"000D88F20004", "000D88F20005"}, "000D88F20006",
+       [](CWizardFrame*) { ClickOn(dialog_->m_btnModify); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(std::string("way out: ") + w.way);
+    CWizardFrame* frame = Frame(CMainDlg::kCreateFlow);
+    ASSERT_NO_FATAL_FAILURE(CreateFirstRun(w.first, "first-group-pw", w.firstMacs));
+    ASSERT_NO_FATAL_FAILURE(OnToWireless(frame, kCreateFirstApply, kCreateWireless));
+    Back(frame);
+    ASSERT_EQ(frame->CurrentIndex(), kCreateScan);
+    ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(frame->Page(kCreateScan)))) << sim_->Log();
+    Next(frame);  // the name is taken: back to it
+    ASSERT_NO_FATAL_FAILURE(NameTheGroup(frame, w.second, "second-group-pw"));
+    ASSERT_NO_FATAL_FAILURE(MembersAndFirstRun(frame, {w.secondMac}));
+    LeaveAndCompare(frame, kCreateFirstApply, [&] { w.leave(frame); });
+    EXPECT_FALSE(frame->IsWindowVisible());
+    if (Frame(CMainDlg::kModifyFlow)->IsWindowVisible()) {
+      ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(Frame(CMainDlg::kModifyFlow)->Page(kModifyScan))));
+      ClickOn(Frame(CMainDlg::kModifyFlow)->m_btnCancel);
+    }
+  }
+}
+
+// A member whose SNMP-on Set took effect while its link went down: its read
+// says Failed, yet SNMP is on there, and the way out switches it off.
+TEST_F(Roads, CreateWithAMemberSilentAfterSnmpOn) {
+  const struct {
+    const char* who;
+    const char* name;
+    std::vector<const char*> macs;  // the Master first
+    const char* silent;
+  } cases[] = {
+      {"a Slave", "Delta", {"000D88F30001", "000D88F30002"}, "000D88F30002"},
+      {"the Master", "Echo", {"000D88F30003", "000D88F30004"}, "000D88F30003"},
+      {"a lone Master", "Foxtrot", {"000D88F30005"}, "000D88F30005"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    CWizardFrame* frame = Frame(CMainDlg::kCreateFlow);
+    ASSERT_NO_FATAL_FAILURE(CreateFirstRun(c.name, "silent-group-pw", c.macs));
+    const std::string log = ApplyLog(frame, kCreateFirstApply);
+    EXPECT_NE(log.find(std::string(c.silent) + "): reading the SNMP settings... Failed!"), std::string::npos) << log;
+    EXPECT_EQ(SnmpOf(c.silent), "1");
+    LeaveAndCompare(frame, kCreateFirstApply, [&] { ClickOn(frame->m_btnCancel); });
+    EXPECT_FALSE(frame->IsWindowVisible());
+  }
+}
+
+// A member that keeps SNMP on in the second run: the completion page says
+// that the group was set up with failures and names it, without the notice
+// that SNMP was turned off.
+TEST_F(Roads, CreateToTheCompletionPageWithAMemberLeftOn) {
+  const struct {
+    const char* who;
+    const char* name;
+    std::vector<const char*> macs;
+    const char* stubborn;
+    const char* ip;
+  } cases[] = {
+      {"slave", "India", {"000D88F40001", "000D88F40002"}, "000D88F40002", "10.250.0.72"},
+      {"master", "Juliet", {"000D88F40003", "000D88F40004"}, "000D88F40003", "10.250.0.73"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    CWizardFrame* frame = Frame(CMainDlg::kCreateFlow);
+    ASSERT_NO_FATAL_FAILURE(CreateFirstRun(c.name, "refusal-group-pw", c.macs));
+    ASSERT_NO_FATAL_FAILURE(OnToWireless(frame, kCreateFirstApply, kCreateWireless));
+    ASSERT_NO_FATAL_FAILURE(OnToFinishAndCompare(frame, kCreateWireless, kCreateSecondApply, kCreateDone,
+                                                 std::string("create-left-on-") + c.who));
+    const std::string named = FormatLangText(theApp.Text("IDS_MSG_SNMP_STILL_ON_DEVICE"),
+                                             {c.ip, CApplyPage::FormatMacText(c.stubborn)})
+                                  .GetString();
+    EXPECT_EQ(lastCompletion_[0], theApp.Text("IDS_UI_COMPLETED_FAILED").GetString());
+    EXPECT_EQ(lastCompletion_[1], theApp.Text("IDS_UI_CREATE_FAILED").GetString());
+    EXPECT_EQ(lastCompletion_[2],
+              FormatLangText(theApp.Text("IDS_UI_DONE_STILL_ON"), {named.c_str()}).GetString());
+    EXPECT_EQ(SnmpOf(c.stubborn), "1");
+  }
+}
+
+}  // namespace
