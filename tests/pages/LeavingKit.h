@@ -3,6 +3,7 @@
 // waits, and what its log held.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,8 +51,13 @@ class ScreenWatch {
     const bool shown = there && frame_->IsWindowVisible() && frame_->CurrentIndex() == index_ &&
                        apply->IsWindowVisible() && apply->m_log.IsWindowVisible();
     std::string log = there ? ApplyLog(frame_, index_) : std::string();
-    if (seen.empty() || seen.back().shown != shown || seen.back().log != log) seen.push_back({shown, std::move(log)});
+    if (seen.empty() || seen.back().shown != shown || seen.back().log != log) {
+      seen.push_back({shown, std::move(log)});
+      if (onChange) onChange(seen.back());
+    }
   }
+  // Called with each new sight, as the operator sees it.
+  std::function<void(const Sight&)> onChange;
 
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {

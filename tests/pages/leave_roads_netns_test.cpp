@@ -273,10 +273,19 @@ class Roads : public ::testing::Test {
   };
   // Leaves the flow by `leave` after a first run, the first apply page
   // watched: the pass ran in sight and named every device it left on, in
-  // its last line and in the box after it, which no busy wizard held.
+  // its last line and in the box after it, which no busy wizard held. A
+  // close tried while the pass shows is refused, and the log says when the
+  // wizard can be closed.
   static void LeaveAndCompare(CWizardFrame* frame, int firstApply, const std::function<void()>& leave) {
     const std::set<std::string> onBefore = DevicesOn();
     ScreenWatch watch(frame, firstApply);
+    const std::string passStarts = theApp.Text("IDS_STR_SNMP_OFF_AGAIN").GetString();
+    bool closeTried = false;
+    watch.onChange = [&](const ScreenWatch::Sight& sight) {
+      if (closeTried || !sight.shown || sight.log.find(passStarts) == std::string::npos) return;
+      closeTried = true;
+      dialog_->PostMessage(WM_CLOSE);
+    };
     const size_t boxes = operator_->boxes.size();
     const int asked = operator_->devicePasswordsAsked;
     bool busyAtABox = false;
@@ -284,6 +293,9 @@ class Roads : public ::testing::Test {
     leave();
     operator_->onBox = nullptr;
     watch.Look();
+    watch.onChange = nullptr;
+    EXPECT_TRUE(closeTried) << watch.Seen();
+    EXPECT_TRUE(watch.SawShown(theApp.Text("IDS_STR_BUSY_CLOSE_AFTER_PASS").GetString())) << watch.Seen();
     EXPECT_EQ(operator_->devicePasswordsAsked, asked) << "a password was asked during the pass";
     EXPECT_FALSE(busyAtABox) << "a box opened inside the pass's wait";
     EXPECT_FALSE(watch.seen.empty() || watch.seen.back().shown) << "the flow is left once the pass is over";
