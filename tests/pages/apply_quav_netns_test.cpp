@@ -281,6 +281,12 @@ TEST_F(ApplyQuav, AMacThatIsNotTwelveHexDigitsFailsAndTheRunEnds) {
   EXPECT_TRUE(followedByReason("10.250.0.32 (00:0D:88): reading the SNMP settings... Failed!"))
       << ::testing::PrintToString(log);
   EXPECT_TRUE(followedByReason("10.250.0.32 (00:0D:88): setting the IP address and restarting... Failed!"));
+  // Its read's lines keep their order: the request is made, then it fails.
+  const std::string read = "10.250.0.32 (00:0D:88): reading the SNMP settings... ";
+  std::vector<std::string> readLines;
+  for (const std::string& line : log)
+    if (line.rfind(read, 0) == 0) readLines.push_back(line.substr(read.size()));
+  EXPECT_EQ(readLines, (std::vector<std::string>{"start", "getting", "Failed!"}));
   // The Master goes on as if nothing had happened; on a busy machine its
   // restart's answer may come after the request's 1 s and be settled by
   // the search, which is as good.
