@@ -173,7 +173,8 @@ inline void ChooseRole(CMemberPage* page, const char* mac, const char* role) {
   ASSERT_GE(index, 0) << role;
   combo->SetCurSel(index);
   page->m_listMembers.SendMessage(WM_RTCOMBOLIST_COMPLETE, 0, 0);
-  testkit::PumpFor(200);
+  // The list commits the choice from a timer of its own.
+  testkit::PumpUntil([&] { return page->m_listMembers.GetItemText(row, kColRole) == role; }, 10000);
   EXPECT_EQ(page->m_listMembers.GetItemText(row, kColRole), role);
 }
 
