@@ -255,9 +255,9 @@ void CWirelessPage::OnEnterPage() {
 
 void CWirelessPage::OnFlowLeft() { ClearSettings(); }
 
-// The lists are kept, bound: the controls they fill hold pointers back to
-// them until the next band read builds them again. The carriers keep the
-// items of their option lists; only their selection goes.
+// The lists stay, bound, until the next band read builds them anew (the
+// server fields and the WEP key table call back into them); only their
+// values go. The carriers keep the items of their option lists.
 void CWirelessPage::ClearSettings() {
   m_bListsBuilt = FALSE;
   for (SnmpControlVarList* list : {m_pBandList, m_pSsidList, m_pMssidList, m_pWepTableList, m_pWepOptionsList,

@@ -138,8 +138,8 @@ void CWpaPersonalDlg::LoadFromBound() {
   m_cbCipher.SetCurSel(std::max(m_cbCipherCarrier.GetCurSel(), 0));
 }
 
-// A manual key, and the schedule's first weekday and midnight where a write
-// after a failed read would take them.
+// A manual key, and the schedule at the first weekday and midnight: what a
+// write with nothing read sends.
 void CWpaPersonalDlg::ClearFields() {
   EmptyFields({&m_edKey, &m_edKeyConfirm, &m_edInterval, &m_edAutoKey, &m_edStartCarrier, &m_edRekeyInterval},
               {&m_cbWpaMode, &m_cbCipher, &m_cbCipherCarrier, &m_cbRekeyCarrier, &m_cbWeekdayCarrier});
