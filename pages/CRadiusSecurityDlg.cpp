@@ -39,7 +39,11 @@ const int kAccountingFieldIds[] = {IDC_EAP_ACC_SERVER,  IDC_EAP_ACC_PORT,  IDC_E
 }  // namespace
 
 CRadiusSecurityDlg::CRadiusSecurityDlg(UINT nIDTemplate, CWnd* pParent, const RadiusDlgIds& ids, int startIndex)
-    : CSecurityDlgBase(nIDTemplate, pParent), m_nNap(startIndex), m_nRadiusMode(startIndex), m_ids(ids) {}
+    : CSecurityDlgBase(nIDTemplate, pParent),
+      m_nNap(startIndex),
+      m_nRadiusMode(startIndex),
+      m_ids(ids),
+      m_nStartIndex(startIndex) {}
 
 BEGIN_MESSAGE_MAP(CRadiusSecurityDlg, CSecurityDlgBase)
   ON_CBN_SELCHANGE(IDC_EAP_ACC_MODE, OnAccountingModeChange)
@@ -201,6 +205,19 @@ void CRadiusSecurityDlg::LoadFromBound() {
   OnRadiusMode(IDC_EAP_EXTERNAL);
 }
 
+// Every server field empty, the radio choices as created, and the fields
+// enabled as for the external server that a read would show.
+void CRadiusSecurityDlg::ClearFields() {
+  for (CIPAddressCtrl* server : {&m_ipPrimary, &m_ipBackup, &m_ipAccounting, &m_ipBackupAccounting})
+    server->ClearAddress();
+  EmptyFields({&m_edInterval, &m_edPrimaryPort, &m_edPrimarySecret, &m_edBackupPort, &m_edBackupSecret,
+               &m_edAccountingPort, &m_edAccountingSecret, &m_edBackupAccountingPort, &m_edBackupAccountingSecret},
+              {&m_cbNapCarrier, &m_cbSourceCarrier, &m_cbAccountingCarrier, &m_cbAccountingMode});
+  m_nNap = m_nRadiusMode = m_nStartIndex;
+  UpdateData(FALSE);
+  OnRadiusMode(IDC_EAP_EXTERNAL);
+}
+
 int CRadiusSecurityDlg::StoreToBound() {
   if (!UpdateData(TRUE)) return 0;
   m_cbNapCarrier.SetCurSel(m_nNap);
@@ -287,6 +304,11 @@ BOOL CWpaEnterpriseDlg::OnInitDialog() {
 void CWpaEnterpriseDlg::BindList(SnmpControlVarList& list) {
   CRadiusSecurityDlg::BindList(list);
   list.BindControl(kCipherRow, &m_cbCipherCarrier);
+}
+
+void CWpaEnterpriseDlg::ClearFields() {
+  CRadiusSecurityDlg::ClearFields();
+  EmptyFields({}, {&m_cbWpaMode, &m_cbCipher, &m_cbCipherCarrier});
 }
 
 void CWpaEnterpriseDlg::SetWpaMode(int index) { m_cbWpaMode.SetCurSel(index); }

@@ -43,6 +43,7 @@ class CRadiusSecurityDlg : public CSecurityDlgBase {
   // out of reads and writes.
   virtual void BindList(SnmpControlVarList& list);
   void LoadFromBound();
+  void ClearFields() override;
   int StoreToBound();
   BOOL Validate();
   void EnableRadiusFields(BOOL enable);
@@ -87,6 +88,8 @@ class CRadiusSecurityDlg : public CSecurityDlgBase {
   void Resize(int id, int cx, int cy);
 
   const RadiusDlgIds& m_ids;
+  // The radio choices the dialog is created with: -1 is none.
+  const int m_nStartIndex;
   CRTGroupBox m_frames[kFrameCount];
   CRTStatic m_labels[20];
   int m_nLabels = 0;
@@ -110,6 +113,7 @@ class CWpaEnterpriseDlg : public CRadiusSecurityDlg {
   // 0 Auto, 1 WPA2 only, 2 WPA only.
   void SetWpaMode(int index);
   void BindList(SnmpControlVarList& list) override;
+  void ClearFields() override;
 
   CRTComboBox m_cbWpaMode, m_cbCipher;
   CNotifyComboBox m_cbCipherCarrier;

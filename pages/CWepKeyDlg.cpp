@@ -174,6 +174,19 @@ void CWepKeyDlg::LoadFromBound() {
   ApplyEnableState();
 }
 
+// Encryption off and nothing chosen, as created; the limit follows the
+// size and type that validation then assumes.
+void CWepKeyDlg::ClearFields() {
+  m_keyTable.DeleteAllItems();
+  EmptyFields({&m_stIfIndex, &m_stKeyIndex, &m_edKey, &m_edKeyConfirm},
+              {&m_cbEncryptionCarrier, &m_cbTypeCarrier, &m_cbIndexCarrier, &m_cbKeyType, &m_cbKeySize,
+               &m_cbKeyIndex});
+  m_nEncryption = kDisable;
+  m_nKeySize = 0;
+  AllowDisable(TRUE);
+  ApplyKeyLimit();
+}
+
 void CWepKeyDlg::OnSwitch() { ApplyEnableState(); }
 
 void CWepKeyDlg::ApplyEnableState() {

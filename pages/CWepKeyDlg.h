@@ -33,6 +33,7 @@ class CWepKeyDlg : public CSecurityDlgBase {
   // the options list (encryption switch, key index).
   void BindLists(SnmpControlVarList& keyTable, SnmpControlVarList& options);
   void LoadFromBound();
+  void ClearFields() override;
   int Validate();
   void StoreToBound();
   // TRUE for "Open System"; FALSE ("Shared Key") forces encryption on.

@@ -248,8 +248,33 @@ void CWirelessPage::SetSnmpTarget(CString agentIp, CString readCommunity, CStrin
 
 void CWirelessPage::OnEnterPage() {
   m_bFinished = FALSE;
+  ClearSettings();
   SetSnmpTarget(m_strAgentIp, m_strReadCommunity, m_strWriteCommunity);
   PostMessage(WM_PAGE_START);
+}
+
+void CWirelessPage::OnFlowLeft() { ClearSettings(); }
+
+// The lists stay, bound, until the next band read builds them anew (the
+// server fields and the WEP key table call back into them); only their
+// values go. The carriers keep the items of their option lists.
+void CWirelessPage::ClearSettings() {
+  m_bListsBuilt = FALSE;
+  for (SnmpControlVarList* list : {m_pBandList, m_pSsidList, m_pMssidList, m_pWepTableList, m_pWepOptionsList,
+                                   m_pPassPhraseList, m_pKeyChangeList, m_pWpaEnterpriseList, m_pDot1xList})
+    list->m_Request.m_VarList.EmptyValues();
+  EmptyFields({&m_edSsid, &m_edChannel, &m_edChannels24, &m_edChannels5},
+              {&m_cbBand, &m_cbBandCarrier, &m_cbAuthCarrier, &m_cbMssidCarrier});
+  m_cbChannel.ResetContent();
+  m_chkAutoChannel.SetCheck(BST_UNCHECKED);
+  OnAutoChannelScan();
+  FillAuthCombo(FALSE);
+  for (CSecurityDlgBase* dialog : std::initializer_list<CSecurityDlgBase*>{m_pWepDlg, m_pWpaPersonalDlg,
+                                                                          m_pWpaEnterpriseDlg, m_pDot1xDlg})
+    dialog->ClearFields();
+  ShowOnly(nullptr);
+  m_pCurrentDlg = m_pWepDlg;
+  m_securityScroll.ShowWindow(SW_HIDE);
 }
 
 LRESULT CWirelessPage::OnPageStart(WPARAM, LPARAM) {
@@ -635,6 +660,7 @@ CModifyWirelessPage::CModifyWirelessPage() : CWirelessPage(IDD_PAGE_MODIFY_WIREL
 
 void CModifyWirelessPage::OnEnterPage() {
   m_bFinished = FALSE;
+  ClearSettings();
   SetSnmpTarget(m_strAgentIp, m_strReadCommunity, m_strWriteCommunity);
   StartBandRead();
 }

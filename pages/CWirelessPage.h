@@ -4,7 +4,10 @@
 // variable lists (multiple SSID, SSID, WEP table and options, pass phrase,
 // key change, WPA-Enterprise, 802.1X), reads them synchronously into the
 // hidden carriers and shows them in the visible controls and in the security
-// dialog of the authentication. Next writes them back.
+// dialog of the authentication. Next writes them back. Every entry starts
+// from empty fields, so that a read that fails or is lost shows nothing of
+// the device read before, and Next has nothing to write until this entry's
+// band read has built the lists.
 //
 // Ownership: the page owns its ten variable lists and its four security
 // dialogs (children of the page, created hidden in OnInitDialog and
@@ -45,6 +48,7 @@ class CWirelessPage : public CWizardPage {
   void OnEnterPage() override;
   int OnNextPage() override;
   int OnBackPage() override;
+  void OnFlowLeft() override;
   void OnOK() override {}
   void OnCancel() override {}
 
@@ -92,7 +96,7 @@ class CWirelessPage : public CWizardPage {
   // Heights only: the security area scrolls vertically.
   CSize m_scrollPage{0, 0}, m_scrollTotal{0, 0}, m_scrollPos{0, 0};
   int m_nOption = 0;
-  // Set once a band read has built and bound the variable lists.
+  // Set once this entry's band read has built and bound the variable lists.
   BOOL m_bListsBuilt = FALSE;
 
  protected:
@@ -110,6 +114,10 @@ class CWirelessPage : public CWizardPage {
   DECLARE_MESSAGE_MAP()
 
  protected:
+  // Empties what a read of the device fills, on the page, in its security
+  // dialogs and in its lists, before each entry's read and when the flow is
+  // left.
+  void ClearSettings();
   // The SSID the operator typed, checked before anything is written.
   BOOL CheckSsid();
   AuthKind SelectedAuthKind();

@@ -138,6 +138,17 @@ void CWpaPersonalDlg::LoadFromBound() {
   m_cbCipher.SetCurSel(std::max(m_cbCipherCarrier.GetCurSel(), 0));
 }
 
+// A manual key, and the schedule at the first weekday and midnight: what a
+// write with nothing read sends.
+void CWpaPersonalDlg::ClearFields() {
+  EmptyFields({&m_edKey, &m_edKeyConfirm, &m_edInterval, &m_edAutoKey, &m_edStartCarrier, &m_edRekeyInterval},
+              {&m_cbWpaMode, &m_cbCipher, &m_cbCipherCarrier, &m_cbRekeyCarrier, &m_cbWeekdayCarrier});
+  m_nKeyMode = kManual;
+  m_nWeekday = m_nHour = m_nMinute = 0;
+  UpdateData(FALSE);
+  ShowKeyMode();
+}
+
 int CWpaPersonalDlg::Validate() {
   if (!UpdateData(TRUE)) return 0;
   if (m_nKeyMode == kPeriodical) {

@@ -29,6 +29,7 @@ class CWpaPersonalDlg : public CSecurityDlgBase {
   // device's pass phrase) to this dialog's controls.
   void BindLists(SnmpControlVarList& passPhrase, SnmpControlVarList& keyChange);
   void LoadFromBound();
+  void ClearFields() override;
   int Validate();
   int StoreToBound();
 

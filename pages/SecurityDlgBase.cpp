@@ -66,6 +66,11 @@ HBRUSH CSecurityDlgBase::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   return brush;
 }
 
+void EmptyFields(std::initializer_list<CWnd*> fields, std::initializer_list<CComboBox*> choices) {
+  for (CWnd* field : fields) field->SetWindowText("");
+  for (CComboBox* choice : choices) choice->SetCurSel(-1);
+}
+
 bool IsNumberInRange(const CString& text, long low, long high) {
   if (text.IsEmpty() || !IsDigitsOnly(text)) return false;
   // strtol saturates where atol would overflow.

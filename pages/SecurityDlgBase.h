@@ -22,6 +22,11 @@ class CSecurityDlgBase : public CRTDialog {
   void OnOK() override {}
   void OnCancel() override {}
 
+  // Empties what a read of the device fills and sets the choices back to
+  // those the dialog was created with, so that a read that fails or is lost
+  // shows nothing of the device read before.
+  virtual void ClearFields() = 0;
+
  protected:
   BOOL OnInitDialog() override;
 
@@ -49,6 +54,10 @@ class CSecurityDlgBase : public CRTDialog {
   CFont m_headingFont;
   CFont m_labelFont;
 };
+
+// Empties the texts of `fields` and takes the selection off `choices`; the
+// combo boxes keep their items.
+void EmptyFields(std::initializer_list<CWnd*> fields, std::initializer_list<CComboBox*> choices);
 
 // The number a text of decimal digits stands for, when it is one and lies in
 // [low, high]; the empty text and any other byte fail.

@@ -210,8 +210,7 @@ void SnmpControlVarList::ReadSelectedRow() {
 }
 
 void SnmpControlVarList::CollectValues() {
-  SnmpVarList& list = m_Request.m_VarList;
-  for (int i = 0; i < list.GetCount(); ++i) list.GetItem(i)->value->Empty();
+  m_Request.m_VarList.EmptyValues();
   if (m_pListCtrl) ReadSelectedRow();
   ControlsToValues();
 }

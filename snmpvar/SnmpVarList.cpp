@@ -105,6 +105,10 @@ void SnmpVarList::Clear() {
   m_optionLists.clear();
 }
 
+void SnmpVarList::EmptyValues() {
+  for (SnmpVarItem* item : m_items) item->value->Empty();
+}
+
 void SnmpVarList::Append(const SnmpVarItem* table) {
   for (const SnmpVarItem* row = table; row && row->oid; ++row)
     m_items.push_back(NewItem(row->oid, row->label, row->syntax, row->access, row->optionList, row->afterRead,

@@ -82,6 +82,8 @@ class SnmpVarList {
   ~SnmpVarList();
 
   void Clear();
+  // Every entry keeps its place and flags and loses its value.
+  void EmptyValues();
   void Append(const SnmpVarItem* table);
   void Add(LPCTSTR oid, LPCTSTR label, int syntax, int access, VhOptionList* optionList = nullptr,
            LPCTSTR afterRead = nullptr, LPCTSTR beforeSet = nullptr, LPCTSTR extra = nullptr);

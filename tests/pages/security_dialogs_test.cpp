@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -709,6 +710,98 @@ TEST_F(SecurityDialogs, Pictures) {
   wpae->m_cbCipher.SetCurSel(1);
   wpae->CheckRadioButton(IDC_EAP_NAP_DISABLE, IDC_EAP_NAP_ENABLE, IDC_EAP_NAP_DISABLE);
   SaveScreen(wpae, "143-wpa-enterprise");
+}
+
+// ---------------------------------------------------------------- clearing before a read
+
+namespace {
+
+// What a write collects from a dialog's lists, row by row.
+std::vector<std::string> Collected(std::initializer_list<BoundList*> lists) {
+  std::vector<std::string> values;
+  for (BoundList* list : lists) {
+    list->Collect();
+    for (int row = 0; row < list->list.m_Request.m_VarList.GetCount(); ++row) values.push_back(list->Value(row));
+  }
+  return values;
+}
+
+}  // namespace
+
+// The page clears its dialogs before each read: one that loaded a device's
+// settings and was cleared writes what a new dialog writes, so a read that
+// fails leaves nothing of the device read before to be sent.
+TEST_F(SecurityDialogs, AClearedDialogWritesWhatANewOneWrites) {
+  enum Step { kNew, kLoaded, kCleared };
+  auto wpaPersonal = [this](Step step) {
+    auto* dlg = Make<WpaPersonal>();
+    BoundList passPhrase(&host, g_mibPassPhrase), keyChange(&host, g_mibAutoRekey);
+    dlg->BindLists(passPhrase.list, keyChange.list);
+    if (step != kNew) {
+      const char* values[] = {"correct horse", "3", "3600"};
+      for (int row = 0; row < 3; ++row) passPhrase.Set(row, values[row]);
+      const char* schedule[] = {"1", "3", "07:05", "24", "device-made key"};
+      for (int row = 0; row < 5; ++row) keyChange.Set(row, schedule[row]);
+      passPhrase.list.ValuesToControls();
+      keyChange.list.ValuesToControls();
+      dlg->LoadFromBound();
+      dlg->SetWpaMode(1);
+    }
+    if (step == kCleared) dlg->ClearFields();
+    if (step != kLoaded) {
+      EXPECT_FALSE(Visible(dlg, IDC_WPAP_AUTO_KEY)) << "the manual key is shown";
+    }
+    dlg->StoreToBound();
+    return Collected({&passPhrase, &keyChange});
+  };
+  auto wep = [this](Step step) {
+    auto* dlg = Make<WepKey>();
+    BoundList table(&host, g_mibWepKeyTable, 3, 2), options(&host, g_mibWep);
+    dlg->BindLists(table.list, options.list);
+    if (step != kNew) {
+      FillKeyTable(table, {{"hex", "0123456789ABCDEF0123456789"}, {"ascii", "abcde"}, {"ascii", ""}, {"ascii", ""}});
+      options.Set(0, "1");
+      options.Set(1, "1");
+      options.list.ValuesToControls();
+      dlg->LoadFromBound();
+      dlg->AllowDisable(FALSE);
+    }
+    if (step == kCleared) dlg->ClearFields();
+    if (step != kLoaded) {
+      EXPECT_EQ(dlg->m_keyTable.GetItemCount(), 0);
+      EXPECT_TRUE(Enabled(dlg, IDC_WEP_DISABLE));
+    }
+    dlg->StoreToBound();
+    return Collected({&table, &options});
+  };
+  auto radius = [this](auto* dlg, const SnmpVarItem* table, Step step) {
+    BoundList list(&host, table);
+    dlg->BindList(list.list);
+    if (step != kNew) {
+      const char* values[17] = {"600",        "1",    "2", "10.250.0.5", "1812", "secret", "10.250.0.6", "1813", "b",
+                                "0",          "10.250.0.7", "1814", "c", "10.250.0.8", "1815", "d", "2"};
+      for (int row = 0; row < list.list.m_Request.m_VarList.GetCount(); ++row) list.Set(row, values[row]);
+      list.list.ValuesToControls();
+      dlg->LoadFromBound();
+    }
+    if (step == kCleared) dlg->ClearFields();
+    dlg->StoreToBound();
+    return Collected({&list});
+  };
+  auto dot1x = [&](Step step) { return radius(Make<Dot1x>(), g_mibRadius, step); };
+  auto wpaEnterprise = [&](Step step) { return radius(Make<WpaEnterprise>(), g_mibRadiusWpa, step); };
+
+  const struct {
+    const char* name;
+    std::function<std::vector<std::string>(Step)> written;
+  } kinds[] = {{"WPA-Personal", wpaPersonal}, {"WEP", wep}, {"802.1X", dot1x}, {"WPA-Enterprise", wpaEnterprise}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const auto fresh = kind.written(kNew);
+    EXPECT_NE(kind.written(kLoaded), fresh) << "the device's values did not reach the dialog";
+    EXPECT_EQ(kind.written(kCleared), fresh);
+  }
+  EXPECT_TRUE(messages.empty());
 }
 
 // ---------------------------------------------------------------- the wireless page's authentication texts

@@ -89,19 +89,34 @@ class WirelessPageTest : public ::testing::Test {
 
   // Starts the Master with `extra` scenario lines and opens the page on it.
   void Open(const std::string& extra, bool modify = false, bool waitForRead = true) {
+    ASSERT_NO_FATAL_FAILURE(StartDevices(Device(extra)));
+    ASSERT_NO_FATAL_FAILURE(OpenPage(modify, waitForRead));
+  }
+  void StartDevices(const std::string& scenario) {
     sim.reset();  // one Master at a time on the address
-    sim = std::make_unique<ApsimHarness>(dir, Device(extra), std::vector<std::string>{"--time-scale", "10"});
+    sim = std::make_unique<ApsimHarness>(dir, scenario, std::vector<std::string>{"--time-scale", "10"});
     ASSERT_TRUE(sim->Ready()) << sim->Log() << sim->Errors();
+  }
+  void OpenPage(bool modify, bool waitForRead = true) {
     page = modify ? new CModifyWirelessPage : new CWirelessPage;
     ASSERT_TRUE(page->Create(modify ? IDD_PAGE_MODIFY_WIRELESS : IDD_PAGE_WIRELESS, &host));
     page->SetWindowPos(nullptr, 0, 0, 468, 344, SWP_NOZORDER | SWP_SHOWWINDOW);
-    page->m_strAgentIp = kIp;
     page->m_strReadCommunity = "public";
     page->m_strWriteCommunity = "private";
-    page->OnEnterPage();
+    Enter(kIp);
     if (waitForRead) {
       ASSERT_TRUE(WaitForRead()) << sim->Log();
     }
+  }
+  // Enters the page, as its frame does, with `ip` as the flow's target.
+  void Enter(const char* ip) {
+    page->m_strAgentIp = ip;
+    page->OnEnterPage();
+  }
+  void ClosePage() {
+    page->DestroyWindow();
+    delete page;
+    page = nullptr;
   }
   // The band read has come back and the settings were read.
   bool WaitForRead() {
@@ -124,6 +139,18 @@ class WirelessPageTest : public ::testing::Test {
     ASSERT_GE(index, 0) << text;
     page->m_cbAuth.SetCurSel(index);
     page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WL_AUTH, CBN_SELCHANGE), (LPARAM)page->m_cbAuth.m_hWnd);
+  }
+  // The program's skin, as the pictures show the page to the operator.
+  static void UseProgramSkin() {
+    static CRTSkin skin;  // the skinned classes keep its images
+    skin.LoadSkin((SourceDir() + "/res/Skin/vAdev/skin.ini").c_str());
+    skin.EnableSkin(1);
+  }
+  // The page as it is painted now, in wireless-screens/<name>.png.
+  void Picture(const std::string& name) {
+    fs::create_directories("wireless-screens");
+    testkit::PumpPending();
+    EXPECT_TRUE(testkit::CaptureWindowPng(page->m_hWnd, "wireless-screens/" + name + ".png"));
   }
   // Types into an edit as the operator does, so that it counts as changed.
   void Type(CEdit& edit, const char* text) {
@@ -189,9 +216,7 @@ TEST_F(WirelessPageTest, ShowsWhatTheDeviceHolds) {
       EXPECT_EQ(page->m_pWepDlg->m_nEncryption, CWepKeyDlg::kEnable);
     }
     EXPECT_TRUE(messages.empty());
-    page->DestroyWindow();
-    delete page;
-    page = nullptr;
+    ClosePage();
   }
 }
 
@@ -391,24 +416,128 @@ TEST_F(WirelessPageTest, TheSecurityAreaScrollsTheEnterpriseDialogWithinItsLimit
 }
 
 TEST_F(WirelessPageTest, TheCreatePageGoesBackToTheScanPage) {
-  static CRTSkin skin;  // the skinned classes keep its images
-  skin.LoadSkin((SourceDir() + "/res/Skin/vAdev/skin.ini").c_str());
-  skin.EnableSkin(1);
+  UseProgramSkin();
   Open("dot11Authentication = 1\ndot11Encryption = 1\ndot11KeyIndex = 2\ndot11WepKeyEntryMethod.2 = 2\n"
        "dot11WepKey.2 = 0123456789ABCDEF0123456789\n");
   EXPECT_EQ(page->OnBackPage(), kCreateScan);
-  fs::create_directories("wireless-screens");
-  testkit::PumpPending();
-  EXPECT_TRUE(testkit::CaptureWindowPng(page->m_hWnd, "wireless-screens/133-open-system.png"));
+  Picture("133-open-system");
   ChooseAuth("WPA-Enterprise");
-  testkit::PumpPending();
-  EXPECT_TRUE(testkit::CaptureWindowPng(page->m_hWnd, "wireless-screens/133-wpa-enterprise.png"));
+  Picture("133-wpa-enterprise");
   ChooseAuth("WPA-Personal");
-  testkit::PumpPending();
-  EXPECT_TRUE(testkit::CaptureWindowPng(page->m_hWnd, "wireless-screens/133-wpa-personal.png"));
+  Picture("133-wpa-personal");
   ChooseAuth("802.1x");
-  testkit::PumpPending();
-  EXPECT_TRUE(testkit::CaptureWindowPng(page->m_hWnd, "wireless-screens/133-dot1x.png"));
+  Picture("133-dot1x");
+}
+
+// A Master whose settings fill every field the read reaches, and a second
+// group's Master whose band reads are all lost while its writes go through.
+const char kLostMac[] = "000D88D00002";
+const char kLostIp[] = "10.250.0.52";
+const std::string kFullMaster = Device(
+    "dot11Ssid = NorthNet\ndot11Authentication = 6\ndot11PassPhrase = correct horse\n"
+    "dot11AutoChannelScan = 1\ndot11Encryption = 1\ndot11WepKey.1 = abcde\n"
+    "dot11PrimaryRadiusServer = 10.250.0.5\ndot11PrimaryRadiusSecret = radius\ndot11PrimaryRadiusPort = 1812\n"
+    "dot11RadiusKeyUpdateInterval = 3600\n");
+const std::string kLostDevice = std::string("[device]\nmac = ") + kLostMac + "\nip = " + kLostIp +
+                                "\nsnmp_status = 1\nfaults = drop_get=dot11Band:1000\n";
+
+// What the Master's read put on the page, dialogs included, that a later
+// entry must not show: its texts, and the choices of the page's combo boxes.
+std::vector<std::pair<std::string, std::string>> ReadTexts(CWirelessPage* page) {
+  CWepKeyDlg* wep = page->m_pWepDlg;
+  CWpaPersonalDlg* wpa = page->m_pWpaPersonalDlg;
+  std::vector<std::pair<std::string, std::string>> texts = {
+      {"SSID", WindowText(page->m_edSsid)},
+      {"channel", WindowText(page->m_cbChannel)},
+      {"channels", std::to_string(page->m_cbChannel.GetCount())},
+      {"auto channel", std::to_string(page->m_chkAutoChannel.GetCheck())},
+      {"band", WindowText(page->m_cbBand)},
+      {"authentication", WindowText(page->m_cbAuth)},
+      {"WEP key", WindowText(wep->m_edKey)},
+      {"WEP key confirmation", WindowText(wep->m_edKeyConfirm)},
+      {"WEP key table rows", std::to_string(wep->m_keyTable.GetItemCount())},
+      {"WEP encryption", std::to_string(wep->m_nEncryption)},
+      {"pass phrase", WindowText(wpa->m_edKey)},
+      {"pass phrase confirmation", WindowText(wpa->m_edKeyConfirm)},
+      {"group key interval", WindowText(wpa->m_edInterval)},
+      {"WPA mode", WindowText(wpa->m_cbWpaMode)},
+  };
+  for (CRadiusSecurityDlg* radius :
+       {static_cast<CRadiusSecurityDlg*>(page->m_pWpaEnterpriseDlg), static_cast<CRadiusSecurityDlg*>(page->m_pDot1xDlg)}) {
+    const std::string which = radius == page->m_pDot1xDlg ? "802.1X " : "WPA-Enterprise ";
+    texts.push_back({which + "server", radius->m_ipPrimary.IsBlank() ? "" : WindowText(radius->m_ipPrimary)});
+    texts.push_back({which + "port", WindowText(radius->m_edPrimaryPort)});
+    texts.push_back({which + "secret", WindowText(radius->m_edPrimarySecret)});
+    texts.push_back({which + "interval", WindowText(radius->m_edInterval)});
+  }
+  return texts;
+}
+
+TEST_F(WirelessPageTest, EachEntryStartsEmptySoThatALostReadShowsNothingOfTheDeviceReadBefore) {
+  UseProgramSkin();
+  ASSERT_NO_FATAL_FAILURE(StartDevices(kFullMaster + kLostDevice));
+  testkit::MessageBoxLog boxes;
+  testkit::ModalHandler answer([](HWND box) { testkit::Answer(box, IDOK); });
+  const std::vector<std::pair<std::string, std::string>> empty = {
+      {"SSID", ""}, {"channel", ""}, {"channels", "0"}, {"auto channel", "0"}, {"band", ""},
+      {"authentication", ""}, {"WEP key", ""}, {"WEP key confirmation", ""}, {"WEP key table rows", "0"},
+      {"WEP encryption", "0"}, {"pass phrase", ""}, {"pass phrase confirmation", ""},
+      {"group key interval", ""}, {"WPA mode", ""},
+      {"WPA-Enterprise server", ""}, {"WPA-Enterprise port", ""}, {"WPA-Enterprise secret", ""},
+      {"WPA-Enterprise interval", ""}, {"802.1X server", ""}, {"802.1X port", ""}, {"802.1X secret", ""},
+      {"802.1X interval", ""}};
+  for (bool modify : {false, true}) {
+    SCOPED_TRACE(modify ? "modify" : "create");
+    ASSERT_NO_FATAL_FAILURE(OpenPage(modify));
+    const auto master = ReadTexts(page);
+    EXPECT_EQ(WindowText(page->m_edSsid), "NorthNet");
+    EXPECT_EQ(WindowText(page->m_pWpaPersonalDlg->m_edKey), "correct horse");
+    EXPECT_EQ(WindowText(page->m_pWepDlg->m_edKey), "abcde");
+    EXPECT_EQ(WindowText(page->m_pDot1xDlg->m_edPrimarySecret), "radius");
+    for (size_t i = 0; i < master.size(); ++i) EXPECT_NE(master[i], empty[i]) << "not read: " << master[i].first;
+
+    // The read of the next group's Master is lost; before it starts the page is emptied.
+    const size_t reported = boxes.records.size();
+    Enter(kLostIp);
+    EXPECT_EQ(ReadTexts(page), empty);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return boxes.records.size() > reported; }, 300000)) << "band read not lost";
+    EXPECT_EQ(ReadTexts(page), empty);
+    EXPECT_EQ(page->m_cbAuth.GetCount(), 5);
+    EXPECT_TRUE(page->m_cbChannel.IsWindowEnabled());
+    for (CDialog* dialog : {static_cast<CDialog*>(page->m_pWepDlg), static_cast<CDialog*>(page->m_pWpaPersonalDlg),
+                            static_cast<CDialog*>(page->m_pWpaEnterpriseDlg), static_cast<CDialog*>(page->m_pDot1xDlg)})
+      EXPECT_FALSE(dialog->IsWindowVisible());
+    const std::string prefix = modify ? "136-after-a-lost-read" : "133-after-a-lost-read";
+    Picture(prefix);
+    // The dialogs the operator may now choose show nothing of the first Master either.
+    ChooseAuth("Open System");
+    Picture(prefix + "-open-system");
+    ChooseAuth("WPA-Personal");
+    Picture(prefix + "-wpa-personal");
+    ChooseAuth("WPA-Enterprise");
+    Picture(prefix + "-wpa-enterprise");
+    // Nothing read on this entry, nothing to write: the lists bound for the
+    // first Master do not carry its settings to the second.
+    page->m_edSsid.SetWindowText("Lobby");
+    EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(sim->State(kLostMac)["dot11Ssid"], "RIZ-4410");
+
+    // A read that answers fills the page again.
+    Enter(kIp);
+    ASSERT_TRUE(WaitForRead()) << sim->Log();
+    EXPECT_EQ(ReadTexts(page), master);
+
+    // Leaving the flow drops it all, the Master's secrets in the lists included.
+    page->OnFlowLeft();
+    EXPECT_EQ(ReadTexts(page), empty);
+    for (SnmpControlVarList* list : {page->m_pSsidList, page->m_pWepTableList, page->m_pPassPhraseList,
+                                     page->m_pWpaEnterpriseList, page->m_pDot1xList}) {
+      const SnmpVarList& rows = list->m_Request.m_VarList;
+      for (int row = 0; row < rows.GetCount(); ++row) EXPECT_EQ(*rows.GetItem(row)->value, "") << rows.GetItem(row)->label;
+    }
+    ClosePage();
+  }
 }
 
 }  // namespace
