@@ -32,8 +32,11 @@ using members_test::Drag;
 using members_test::Inside;
 using members_test::RowPoint;
 
-const DWORD kScanLimitMs = 60000;     // platform time; a scan takes 40 s
-const DWORD kApplyLimitMs = 1200000;  // platform time
+// Waits that only a hang reaches, in platform time: at the tests' clock
+// scales a loaded machine delays a scan's 100 ticks (40 s) or a run's steps
+// by many platform seconds.
+const DWORD kScanLimitMs = 1200000;
+const DWORD kApplyLimitMs = 1200000;
 
 // Answers every modal window as the operator would: the device password
 // dialog and the group password dialog with the passwords he knows, the
