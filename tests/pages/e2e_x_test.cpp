@@ -232,16 +232,39 @@ int TextWidth(XDriver& x, Point row, int cellWidth) {
   return width;
 }
 
-// The lines of dark text in an area: runs of pixel rows that hold some.
-int TextLines(XDriver& x, Box area) {
+// The lines of dark text in an area, top to bottom: runs of pixel rows that
+// hold some, each as its first row and the row after its last.
+std::vector<std::pair<int, int>> TextBands(XDriver& x, Box area) {
   XDriver::Image img = x.Grab(area);
-  int lines = 0;
+  std::vector<std::pair<int, int>> bands;
   bool inLine = false;
   for (int y = area.y; y < area.y + area.height && !img.pixels.empty(); ++y) {
     bool dark = false;
     for (int x0 = area.x; x0 < area.x + area.width && !dark; ++x0) dark = IsDark(img.At(x0, y));
-    if (dark && !inLine) ++lines;
+    if (dark && !inLine) bands.push_back({y, y + 1});
+    if (dark) bands.back().second = y + 1;
     inLine = dark;
+  }
+  return bands;
+}
+int TextLines(XDriver& x, Box area) { return static_cast<int>(TextBands(x, area).size()); }
+
+// The lines of the modify member page's group list, top to bottom: the
+// middle of each and how far its name reaches. A name is dark on the list's
+// white, a selected line a dark band; a focus rectangle's dotted edges make
+// the only thin runs, passed over, and its upright edges lie in the side
+// columns, which are not looked at.
+struct GroupLine {
+  int middle;
+  int width;
+};
+std::vector<GroupLine> GroupLines(XDriver& x, Box list) {
+  const Box inside{list.x + 4, list.y + 3, list.width - 8, list.height - 6};
+  std::vector<GroupLine> lines;
+  for (const auto& [top, bottom] : TextBands(x, inside)) {
+    if (bottom - top < 3) continue;
+    const int middle = (top + bottom) / 2;
+    lines.push_back({middle, TextWidth(x, Point{inside.x - kListBorder, middle}, inside.width)});
   }
   return lines;
 }
@@ -306,12 +329,57 @@ pid_t SpawnOnDisplay(std::vector<std::string> args, const std::string& display, 
   return pid;
 }
 
+// Beside the flows' four devices the lab has a group of two that was made
+// before the program started, as a person's network has groups the flows do
+// not touch: the last modify opens it after going back from the flows'
+// group. The group list shows the groups in the order the members'
+// announcements came; the names differ enough in width to tell the lines
+// apart.
+const char kOtherGroup[] = "Conservatory";
+const char kOtherPassword[] = "greenhouse";
+const char kOtherMaster[] = "000D88E00005";
+const char kOtherSlave[] = "000D88E00006";
+const char kOtherGroupScenario[] = R"(
+[device]
+mac = 000D88E00005
+ip = 10.250.0.15
+location = Palms
+password = greenhouse
+announce = 1
+role = 1
+group_name = Conservatory
+group_status = 1
+group_password = greenhouse
+cfg_version = 3
+dot11APTrevakStatus = 1
+dot11APTrevakModeSelect = 1
+dot11ApTrevakName = Conservatory
+dot11ApTrevakPassword = greenhouse
+dot11APTrevakVersion = 3
+[device]
+mac = 000D88E00006
+ip = 10.250.0.16
+location = Ferns
+password = greenhouse
+announce = 1
+role = 3
+group_name = Conservatory
+group_status = 1
+group_password = greenhouse
+cfg_version = 3
+dot11APTrevakStatus = 1
+dot11APTrevakModeSelect = 3
+dot11ApTrevakName = Conservatory
+dot11ApTrevakPassword = greenhouse
+dot11APTrevakVersion = 3
+)";
+
 // The lab with the program in it, as a process group of its own.
 class Lab {
  public:
   Lab(const std::string& display, const TempDir& dir) {
     const std::string scenario = dir.file("scenario.ini");
-    std::ofstream(scenario) << e2e::kScenario;
+    std::ofstream(scenario) << e2e::kScenario << kOtherGroupScenario;
     state_ = dir.file("state.ini");
     log_ = dir.file("lab.log");
     const std::string aplab = std::string(std::getenv("TRELLIAN_SOURCE_DIR")) + "/tools/aplab";
@@ -540,6 +608,7 @@ ChainWalk WalkTheChain(const ApplyChain& chain, const std::vector<std::string>& 
 // ---------------------------------------------------------------- the suite
 
 void TypeInto(XDriver& x, Box field, const std::string& text);
+void TypeIntoFocused(XDriver& x, Box field, const std::string& text, const char* what);
 
 class XFlows : public ::testing::Test {
  protected:
@@ -950,6 +1019,97 @@ class XFlows : public ::testing::Test {
     return Until([&] { return LightPixels(*x_, Layout().Page(page, status)) > 30; }, 20000);
   }
 
+  // The modify scan, started by the input before, waited out; Next goes on
+  // to the member page.
+  static void ModifyScanGoesOnToTheGroups(const MainLayout& layout) {
+    ASSERT_TRUE(Until(Busy, 5000)) << "the scan did not start";
+    ASSERT_TRUE(ScanEnds(IDD_PAGE_MODIFY_SCAN, IDC_MODIFY_SCAN_STATUS)) << "the scan's result never showed";
+    ASSERT_TRUE(Until([] { return !Busy(); }, 5000)) << "the scan did not end";
+    const Box groups = layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_LIST);
+    Next();
+    ASSERT_TRUE(Until([&] { return FieldShows(*x_, groups); }, 10000)) << "Next after the scan did not go on";
+  }
+
+  // On the modify member page: the group listed under the shorter name or
+  // the longer one opened by a double click on its line and its password,
+  // typed where the dialog puts the focus. `picture`, where given, keeps the
+  // dialog in the flow's pictures.
+  enum class Listed { kShorterName, kLongerName };
+  static void OpenGroup(const MainLayout& layout, Listed which, const char* password, const char* flow = nullptr,
+                        const char* picture = nullptr) {
+    const Box groups = layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_LIST);
+    std::vector<GroupLine> lines;
+    x_->MoveTo(Point{5, 5});
+    ASSERT_TRUE(Until(
+        [&] {
+          lines = GroupLines(*x_, groups);
+          return lines.size() == 2;
+        },
+        5000))
+        << "the group list does not show the two groups: " << lines.size() << " lines";
+    const int shorter = lines[0].width <= lines[1].width ? 0 : 1;
+    EXPECT_GT(lines[1 - shorter].width, lines[shorter].width * 3 / 2)
+        << "the group names' widths, " << lines[0].width << " and " << lines[1].width << ", do not tell them apart";
+    const int line = which == Listed::kShorterName ? shorter : 1 - shorter;
+    x_->DoubleClick(Point{groups.x + 20, lines[line].middle});
+    const unsigned long ask = x_->WaitForWindow(kGroupPasswordTitle, 5000);
+    ASSERT_NE(ask, 0u) << "the group password was not asked";
+    const Window dialog = Window::Of(*x_, ask, IDD_GROUP_PASSWORD);
+    // The password field has the focus; the name stays as it is.
+    TypeIntoFocused(*x_, dialog.Control(IDD_GROUP_PASSWORD, IDC_GRPPASS_PASSWORD), password,
+                    "the group password field");
+    if (picture) Shot(flow, picture);
+    x_->MoveTo(dialog.client);
+    x_->Key("Return");
+    ASSERT_TRUE(x_->WaitWindowGone(kGroupPasswordTitle, 5000)) << "Enter did not close the password dialog";
+    // The group's members read: its name shows in the name field.
+    ASSERT_TRUE(Until([&] { return WrittenPixels(*x_, layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_NAME)) > 0; },
+                      10000))
+        << "the group did not open";
+  }
+
+  // Next on the modify member page, nothing changed: the first run switches
+  // SNMP on at the members and does its steps; it is waited out.
+  static void FirstRunEnds() {
+    Next();
+    ASSERT_TRUE(Until(Busy, 5000)) << "the first run did not start";
+    ASSERT_TRUE(Until([] { return !Busy(); }, 90000)) << "the first run did not end\n" << lab_->Log();
+  }
+
+  // Cancel: the first apply page shows (or still shows) and writes the lines
+  // of the pass that switches SNMP off again, the wizard busy meanwhile, and
+  // the flow closes once they are written. The lines are watched as they
+  // come; the last picture of them before the flow went is kept as
+  // <flow>/NN-cancel-pass.png.
+  static void CancelShowsThePassAndTheFlowCloses(const MainLayout& layout, const std::string& flow) {
+    const Box log = layout.Page(IDD_PAGE_APPLY, IDC_APPLY_LOG);
+    x_->Click(layout.Frame(IDC_WIZ_CANCEL).Center());
+    x_->MoveTo(Point{5, 5});
+    const Box window = layout.main.outer;
+    XDriver::Image lastSeen;
+    int pictures = 0;
+    bool busySeen = false;
+    const bool gone = Until(
+        [&] {
+          XDriver::Image now = x_->Grab(window);
+          const bool shows = FieldShows(*x_, log);
+          if (shows) {
+            busySeen = busySeen || Busy();
+            if (!(now == lastSeen)) ++pictures;
+            lastSeen = std::move(now);
+          }
+          return !shows && pictures > 0 && LightPixels(*x_, layout.Main(IDC_MAIN_WELCOME)) > 30;
+        },
+        30000);
+    ASSERT_TRUE(gone) << (pictures ? "the flow did not close after the pass" : "the pass's lines never showed");
+    EXPECT_TRUE(busySeen) << "the wizard was not busy while the pass ran";
+    EXPECT_GE(pictures, 2) << "the lines did not appear as they were written";
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d-", ++shots_[flow]);
+    EXPECT_TRUE(XDriver::SavePng(lastSeen, ShotFolder(flow) + "/" + number + "cancel-pass.png"));
+    ASSERT_TRUE(Alive()) << "Cancel ended the program";
+  }
+
   static Xvfb* xvfb_;
   static WindowManager* wm_;
   static XDriver* x_;
@@ -965,6 +1125,7 @@ class XFlows : public ::testing::Test {
   void CreateMakesAGroupOfThreeWithAWpa2Ssid();
   void ModifyRenamesRemovesAddsAndChangesTheSecurityToWep();
   void ALaterModifyLeftByCancelSwitchesSnmpOffInSight();
+  void BackToAnotherGroupThenCancelSwitchesSnmpOffAtBoth();
   void StatusListsTheMembersAndTheProgramEndsWithExit();
 };
 
@@ -1219,30 +1380,17 @@ void XFlows::ModifyRenamesRemovesAddsAndChangesTheSecurityToWep() {
   EXPECT_LE(MsSince(scanRefused), kScanMs + 2000) << "the scan did not end on time after the refusals";
   Shot("modify", "scan-done");
 
-  // "Atrium" opened with a double click and its password, renamed, given
-  // another password.
+  // "Atrium", the shorter name of the two groups', opened with a double
+  // click and its password, renamed, given another password.
   const Box groups = layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_LIST);
   const Box status = layout.Page(IDD_PAGE_MODIFY_SCAN, IDC_MODIFY_SCAN_STATUS);
   ASSERT_NO_FATAL_FAILURE(EnterGoesOnOnceTheRunEnds(
       "the modify scan", [&] { return LightPixels(*x_, status) > 30 && !FieldShows(*x_, groups); },
       [&] { return FieldShows(*x_, groups); }, 5000));
-  x_->DoubleClick(Point{groups.x + 20, groups.y + 2 + kListRow / 2});
-  const unsigned long ask = x_->WaitForWindow(kGroupPasswordTitle, 5000);
-  ASSERT_NE(ask, 0u) << "the group password was not asked";
-  const Window dialog = Window::Of(*x_, ask, IDD_GROUP_PASSWORD);
-  // The password field has the focus; the name stays as it is.
-  TypeIntoFocused(*x_, dialog.Control(IDD_GROUP_PASSWORD, IDC_GRPPASS_PASSWORD), e2e::kCreatedPassword,
-                  "the group password field");
-  Shot("modify", "group-password");
-  x_->MoveTo(dialog.client);
-  x_->Key("Return");
-  ASSERT_TRUE(x_->WaitWindowGone(kGroupPasswordTitle, 5000)) << "Enter did not close the password dialog";
+  ASSERT_NO_FATAL_FAILURE(
+      OpenGroup(layout, Listed::kShorterName, e2e::kCreatedPassword, "modify", "group-password"));
   const Box members = layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_MEMBER_LIST);
   const Box unconfigured = layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_UNCONFIG_LIST);
-  // The group's members read: its name shows in the name field.
-  ASSERT_TRUE(Until([&] { return WrittenPixels(*x_, layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_NAME)) > 0; },
-                    10000))
-      << "the group did not open";
   TypeInto(*x_, layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_NAME), e2e::kModifiedName);
   TypeInto(*x_, layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_PASSWORD), e2e::kModifiedPassword);
   ASSERT_NO_FATAL_FAILURE(EnterAndEscapeKeepThePage("modify members", [&] { return FieldShows(*x_, members); }));
@@ -1324,71 +1472,79 @@ void XFlows::ModifyRenamesRemovesAddsAndChangesTheSecurityToWep() {
 // A later showing of the modify flow, left by Cancel on the wireless page
 // after its first run has switched SNMP on at the members: the first apply
 // page comes back and writes the lines of the pass that switches it off
-// again, the wizard busy meanwhile, and the flow closes once they are
-// written. The last picture of those lines before the flow went is kept.
+// again, and the flow closes once they are written.
 void XFlows::ALaterModifyLeftByCancelSwitchesSnmpOffInSight() {
   const char* const members[] = {e2e::kMaster, e2e::kBackup, e2e::kNewcomer};
   ClickBox(Layout().Main(IDC_MAIN_MODIFY));
   MainLayout layout = Layout();
-  ASSERT_TRUE(Until(Busy, 5000)) << "the scan did not start";
-  ASSERT_TRUE(ScanEnds(IDD_PAGE_MODIFY_SCAN, IDC_MODIFY_SCAN_STATUS)) << "the scan's result never showed";
-  ASSERT_TRUE(Until([] { return !Busy(); }, 5000)) << "the scan did not end";
-  const Box groups = layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_LIST);
-  Next();
-  ASSERT_TRUE(Until([&] { return FieldShows(*x_, groups); }, 10000)) << "Next after the scan did not go on";
-  x_->DoubleClick(Point{groups.x + 20, groups.y + 2 + kListRow / 2});
-  const unsigned long ask = x_->WaitForWindow(kGroupPasswordTitle, 5000);
-  ASSERT_NE(ask, 0u) << "the group password was not asked";
-  const Window dialog = Window::Of(*x_, ask, IDD_GROUP_PASSWORD);
-  TypeIntoFocused(*x_, dialog.Control(IDD_GROUP_PASSWORD, IDC_GRPPASS_PASSWORD), e2e::kModifiedPassword,
-                  "the group password field");
-  x_->MoveTo(dialog.client);
-  x_->Key("Return");
-  ASSERT_TRUE(x_->WaitWindowGone(kGroupPasswordTitle, 5000)) << "Enter did not close the password dialog";
-  ASSERT_TRUE(Until([&] { return WrittenPixels(*x_, layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_NAME)) > 0; },
-                    10000))
-      << "the group did not open";
+  ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout));
+  ASSERT_NO_FATAL_FAILURE(OpenGroup(layout, Listed::kShorterName, e2e::kModifiedPassword));
 
-  // The first run, nothing changed: SNMP goes on at the members.
-  Next();
-  ASSERT_TRUE(Until(Busy, 5000)) << "the first run did not start";
-  ASSERT_TRUE(Until([] { return !Busy(); }, 90000)) << "the first run did not end\n" << lab_->Log();
+  ASSERT_NO_FATAL_FAILURE(FirstRunEnds());
   for (const char* mac : members) EXPECT_EQ(lab_->Devices()(mac)["snmp_status"], "1") << mac;
   const Box ssid = layout.Page(IDD_PAGE_MODIFY_WIRELESS, IDC_WL_SSID);
-  const Box log = layout.Page(IDD_PAGE_APPLY, IDC_APPLY_LOG);
   Next();
   ASSERT_TRUE(Until([&] { return FieldShows(*x_, ssid) && WrittenPixels(*x_, ssid) > 0; }, 10000))
       << "the wireless page did not show what the Master holds";
 
-  // Cancel: the pass's lines are watched as they come, until the flow goes.
-  x_->Click(layout.Frame(IDC_WIZ_CANCEL).Center());
-  x_->MoveTo(Point{5, 5});
-  const Box window = layout.main.outer;
-  XDriver::Image lastSeen;
-  int pictures = 0;
-  bool busySeen = false;
-  const bool gone = Until(
-      [&] {
-        XDriver::Image now = x_->Grab(window);
-        const bool shows = FieldShows(*x_, log);
-        if (shows) {
-          busySeen = busySeen || Busy();
-          if (!(now == lastSeen)) ++pictures;
-          lastSeen = std::move(now);
-        }
-        return !shows && pictures > 0 && LightPixels(*x_, layout.Main(IDC_MAIN_WELCOME)) > 30;
-      },
-      30000);
-  ASSERT_TRUE(gone) << (pictures ? "the flow did not close after the pass" : "the pass's lines never showed");
-  EXPECT_TRUE(busySeen) << "the wizard was not busy while the pass ran";
-  EXPECT_GE(pictures, 2) << "the lines did not appear as they were written";
-  char number[16];
-  std::snprintf(number, sizeof number, "%02d-", ++shots_["modify-again"]);
-  EXPECT_TRUE(XDriver::SavePng(lastSeen, ShotFolder("modify-again") + "/" + number + "cancel-pass.png"));
+  ASSERT_NO_FATAL_FAILURE(CancelShowsThePassAndTheFlowCloses(layout, "modify-again"));
   for (const char* mac : members) EXPECT_EQ(lab_->Devices()(mac)["snmp_status"], "0") << mac << "\n" << lab_->SimLog();
   EXPECT_EQ(lab_->Devices()(e2e::kSlave)["snmp_status"], "0");
-  ASSERT_TRUE(Alive()) << "Cancel ended the program";
   e2e::ExpectModified(lab_->Devices());
+}
+
+// A later showing of the modify flow that goes back from one group to
+// another: the flows' group opened and its first run done (SNMP on at its
+// members), Back from the wireless page to the scan, which runs again, the
+// other group opened and its first run done, then Cancel on its apply page.
+// Going back switched nothing off; the pass on the way out switches SNMP off
+// at the members of both groups, a line each in the log, and the flow
+// closes.
+void XFlows::BackToAnotherGroupThenCancelSwitchesSnmpOffAtBoth() {
+  const std::vector<const char*> first = {e2e::kMaster, e2e::kBackup, e2e::kNewcomer};
+  const std::vector<const char*> other = {kOtherMaster, kOtherSlave};
+  const auto snmpAt = [&](const char* mac) { return lab_->Devices()(mac)["snmp_status"]; };
+  ClickBox(Layout().Main(IDC_MAIN_MODIFY));
+  MainLayout layout = Layout();
+  ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout));
+  ASSERT_NO_FATAL_FAILURE(OpenGroup(layout, Listed::kShorterName, e2e::kModifiedPassword));
+  ASSERT_NO_FATAL_FAILURE(FirstRunEnds());
+  for (const char* mac : first) EXPECT_EQ(snmpAt(mac), "1") << mac;
+  const Box ssid = layout.Page(IDD_PAGE_MODIFY_WIRELESS, IDC_WL_SSID);
+  Next();
+  ASSERT_TRUE(Until([&] { return FieldShows(*x_, ssid) && WrittenPixels(*x_, ssid) > 0; }, 10000))
+      << "the wireless page did not show what the Master holds";
+
+  // Back past the first run, to the scan.
+  const size_t back = lab_->SimLines().size();
+  x_->Click(layout.Frame(IDC_WIZ_BACK).Center());
+  ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout));
+  ASSERT_NO_FATAL_FAILURE(
+      OpenGroup(layout, Listed::kLongerName, kOtherPassword, "modify-back", "other-group-password"));
+  ASSERT_NO_FATAL_FAILURE(FirstRunEnds());
+  for (const char* mac : first) EXPECT_EQ(snmpAt(mac), "1") << mac << ": going back switched SNMP off";
+  for (const char* mac : other) EXPECT_EQ(snmpAt(mac), "1") << mac;
+  // Since Back, SNMP was switched at the other group's members only: the
+  // first group's stay in the pass below by the showing's record of the
+  // first run alone, not by anything the second did.
+  const std::vector<std::string> lines = lab_->SimLines();
+  const auto switched = [&](const char* mac) {
+    return std::any_of(lines.begin() + std::min(back, lines.size()), lines.end(),
+                       [&](const std::string& line) { return LineIs(line, "set %s snmp_status = ", mac); });
+  };
+  for (const char* mac : first) EXPECT_FALSE(switched(mac)) << mac;
+  for (const char* mac : other) EXPECT_TRUE(switched(mac)) << mac;
+
+  // Cancel on the apply page, its run over.
+  ASSERT_NO_FATAL_FAILURE(CancelShowsThePassAndTheFlowCloses(layout, "modify-back"));
+  std::vector<std::string> stillOn;
+  for (const std::vector<const char*>* group : {&first, &other})
+    for (const char* mac : *group)
+      if (snmpAt(mac) != "0") stillOn.push_back(mac);
+  EXPECT_TRUE(stillOn.empty()) << "SNMP is still on at " << ::testing::PrintToString(stillOn) << "\n"
+                               << lab_->SimLog();
+  e2e::ExpectModified(lab_->Devices());
+  e2e::ExpectGroup(lab_->Devices(), kOtherGroup, kOtherPassword, {{kOtherMaster, "1"}, {kOtherSlave, "3"}});
 }
 
 void XFlows::StatusListsTheMembersAndTheProgramEndsWithExit() {
@@ -1406,12 +1562,13 @@ void XFlows::StatusListsTheMembersAndTheProgramEndsWithExit() {
       "the status scan", [&] { return LightPixels(*x_, status) > 30 && !FieldShows(*x_, list); },
       [&] { return FieldShows(*x_, list); }, 5000));
   ASSERT_NO_FATAL_FAILURE(EnterAndEscapeKeepThePage("status list", [&] { return FieldShows(*x_, list); }));
-  // The header and three rows of text in the first column (above the
-  // horizontal scroll bar), one per member; what they say the state file
-  // shows below.
-  EXPECT_EQ(TextLines(*x_, Box{list.x + 4, list.y + 2, 100, list.height - 4 - GetSystemMetrics(SM_CYHSCROLL)}), 4);
+  // The header and five rows of text in the first column (above the
+  // horizontal scroll bar), one per member of the two groups; what they say
+  // the state file shows below.
+  EXPECT_EQ(TextLines(*x_, Box{list.x + 4, list.y + 2, 100, list.height - 4 - GetSystemMetrics(SM_CYHSCROLL)}), 6);
   Shot("status", "list");
   e2e::ExpectModifiedGroup(lab_->Devices());
+  e2e::ExpectGroup(lab_->Devices(), kOtherGroup, kOtherPassword, {{kOtherMaster, "1"}, {kOtherSlave, "3"}});
   ASSERT_NO_FATAL_FAILURE(Finish());
 
   // Idle, the Exit button ends the program, with status 0.
@@ -1420,8 +1577,9 @@ void XFlows::StatusListsTheMembersAndTheProgramEndsWithExit() {
 }
 
 // The flows in turn, as a person uses the program: a group made, changed,
-// changed again but left by Cancel, its status read, and the program ended
-// with Exit.
+// changed again but left by Cancel, then left by Cancel after going back
+// from it to the other group, the groups' status read, and the program
+// ended with Exit.
 TEST_F(XFlows, CreateThenModifyThenStatusThenExit) {
   {
     SCOPED_TRACE("step: create");
@@ -1434,6 +1592,10 @@ TEST_F(XFlows, CreateThenModifyThenStatusThenExit) {
   {
     SCOPED_TRACE("step: modify again, left by Cancel after its first run");
     ASSERT_NO_FATAL_FAILURE(ALaterModifyLeftByCancelSwitchesSnmpOffInSight());
+  }
+  {
+    SCOPED_TRACE("step: modify again, Back from one group to the other, left by Cancel after its first run");
+    ASSERT_NO_FATAL_FAILURE(BackToAnotherGroupThenCancelSwitchesSnmpOffAtBoth());
   }
   {
     SCOPED_TRACE("step: status and Exit");
