@@ -51,6 +51,7 @@
 #include "E2eFlows.h"
 #include "GroupNamePage.h"
 #include "InProcessFlows.h"
+#include "InProcessLab.h"
 #include "ListCellData.h"
 #include "MainDialogUnderTest.h"
 #include "MemberPageFixture.h"
@@ -82,7 +83,7 @@ using e2e::kSlave;
 
 std::string BinaryDir() { return std::getenv("TRELLIAN_BINARY_DIR"); }
 
-class Flows : public ::testing::Test {
+class Flows : public LabSuite {
  protected:
   static void SetUpTestSuite() {
     if (std::getenv("TRELLIAN_E2E_XVFB")) {
@@ -93,31 +94,10 @@ class Flows : public ::testing::Test {
       display_ = PlatformOpenX11Display(xvfb_->name().c_str());
       PlatformSetDisplay(display_);
     }
-    testkit::SetClockScale(kClockScale);
-    dir_ = new TempDir;
-    sim_ = new ApsimHarness(*dir_, kScenario, {"--time-scale", std::to_string(kClockScale)});
-    if (!sim_->Ready()) return;
-    // The program folder of the build: the language file and the skin lie
-    // beside the program.
-    UseTheBuiltProgramFolder(theApp);
-    fs::create_directories(dir_->path() + "/session");
-    if (!SnmpSessionInit((dir_->path() + "/session").c_str(), "")) return;
-    operator_ = new Operator;
-    if (!dialog_.Open()) return;
-    ready_ = true;
+    OpenLab(kScenario, kClockScale);
   }
   static void TearDownTestSuite() {
-    dialog_.Close();
-    delete operator_;
-    operator_ = nullptr;
-    SnmpSessionExit();
-    testkit::ResetWindows();
-    testkit::SetProgramPath("");
-    delete sim_;
-    sim_ = nullptr;
-    delete dir_;
-    dir_ = nullptr;
-    testkit::SetClockScale(1);
+    CloseLab();
     if (xvfb_) {
       PlatformSetDisplay(nullptr);
       delete display_;
@@ -127,13 +107,11 @@ class Flows : public ::testing::Test {
     }
   }
   void SetUp() override {
-    ASSERT_STREQ(std::getenv("TRELLIAN_NETNS"), "inside") << "run through tools/netns-run";
     ASSERT_TRUE(!xvfb_ || !xvfb_->name().empty()) << "Xvfb did not start";
-    ASSERT_TRUE(ready_) << (sim_ ? sim_->Errors() : std::string());
+    ASSERT_NO_FATAL_FAILURE(LabSuite::SetUp());
     operator_->boxes.clear();
   }
 
-  static CWizardFrame* Frame(int flow) { return dialog_->Frame(flow); }
   static std::string Log() { return sim_->Log(); }
   static std::map<std::string, std::string> State(const char* mac) { return sim_->State(mac); }
 
@@ -169,21 +147,11 @@ class Flows : public ::testing::Test {
 
   static Xvfb* xvfb_;
   static PlatformDisplayBackend* display_;
-  static TempDir* dir_;
-  static ApsimHarness* sim_;
-  static Operator* operator_;
-  static MainDialogUnderTest dialog_;
-  static bool ready_;
   static std::map<std::string, int> shots_;
 };
 
 Xvfb* Flows::xvfb_ = nullptr;
 PlatformDisplayBackend* Flows::display_ = nullptr;
-TempDir* Flows::dir_ = nullptr;
-ApsimHarness* Flows::sim_ = nullptr;
-Operator* Flows::operator_ = nullptr;
-MainDialogUnderTest Flows::dialog_;
-bool Flows::ready_ = false;
 std::map<std::string, int> Flows::shots_;
 
 void Flows::CreateMakesAGroupOfThreeWithAWpa2Ssid() {

@@ -23,23 +23,17 @@
 #include <string>
 #include <vector>
 
-#include "ApsimHarness.h"
 #include "CApplyPage.h"
 #include "CMainDlg.h"
 #include "CMemberPage.h"
 #include "CModifyMembersPage.h"
-#include "CWirelessPage.h"
 #include "CWizardApp.h"
 #include "CWizardFrame.h"
 #include "Dialog.h"
 #include "FormatLangText.h"
-#include "GroupNamePage.h"
 #include "InProcessFlows.h"
-#include "LeavingKit.h"
-#include "MainDialogUnderTest.h"
+#include "InProcessLab.h"
 #include "ScanPages.h"
-#include "SnmpSession.h"
-#include "TempDir.h"
 #include "TestKit.h"
 #include "WindowText.h"
 #include "WizardFlows.h"
@@ -82,96 +76,34 @@ ip = 10.250.0.47
 faults = keep_snmp_on
 )";
 
-class Leaving : public ::testing::Test {
+class Leaving : public LabSuite {
  protected:
   static void SetUpTestSuite() {
-    testkit::SetClockScale(kClockScale);
-    dir_ = new TempDir;
-    sim_ = new ApsimHarness(*dir_, kScenario, {"--time-scale", std::to_string(kClockScale)});
-    if (!sim_->Ready()) return;
-    UseTheBuiltProgramFolder(theApp);
-    if (!SnmpSessionInit(dir_->path().c_str(), "")) return;
-    operator_ = new Operator;
+    OpenLab(kScenario, kClockScale);
+    if (!operator_) return;
     operator_->groupPassword = kPassword;
     operator_->devicePassword = kPassword;
-    ready_ = dialog_.Open();
   }
-  static void TearDownTestSuite() {
-    dialog_.Close();
-    delete operator_;
-    operator_ = nullptr;
-    SnmpSessionExit();
-    testkit::ResetWindows();
-    testkit::SetProgramPath("");
-    delete sim_;
-    sim_ = nullptr;
-    delete dir_;
-    dir_ = nullptr;
-    testkit::SetClockScale(1);
-  }
-  void SetUp() override {
-    ASSERT_STREQ(std::getenv("TRELLIAN_NETNS"), "inside") << "run through tools/netns-run";
-    ASSERT_TRUE(ready_) << (sim_ ? sim_->Errors() : std::string());
-  }
+  static void TearDownTestSuite() { CloseLab(); }
 
-  static CWizardFrame* Frame(int flow) { return dialog_->Frame(flow); }
-  static std::string SnmpOf(const char* mac) { return sim_->State(mac)["snmp_status"]; }
   static void ExpectSnmp(const std::vector<const char*>& macs, const char* status) {
     for (const char* mac : macs) EXPECT_EQ(SnmpOf(mac), status) << mac << "\n" << sim_->Log();
   }
   static std::vector<const char*> Three(const char* const (&macs)[3]) { return {macs[0], macs[1], macs[2]}; }
 
-  // The create flow from its first page through the first run; the first
-  // device is the Master, the devices keep their addresses.
+  // The create flow through its first run, which switches SNMP on everywhere.
   static void CreateFirstRun(const char* name, const std::vector<const char*>& macs) {
-    ClickOn(dialog_->m_btnCreate);
-    CWizardFrame* frame = Frame(CMainDlg::kCreateFlow);
-    ASSERT_TRUE(frame->IsWindowVisible());
-    ASSERT_EQ(frame->CurrentIndex(), kCreateGroupName);
-    auto* group = dynamic_cast<CGroupNamePage*>(frame->Page(kCreateGroupName));
-    ASSERT_NE(group, nullptr);
-    TypeInto(group->m_edtName, name);
-    TypeInto(group->m_edtPassword, kPassword);
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), kCreateScan) << ::testing::PrintToString(operator_->boxes);
-    ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(frame->Page(kCreateScan)))) << sim_->Log();
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), kCreateMembers) << ::testing::PrintToString(operator_->boxes);
-    auto* members = dynamic_cast<CMemberPage*>(frame->Page(kCreateMembers));
-    ASSERT_NE(members, nullptr);
-    for (const char* mac : macs) ASSERT_NO_FATAL_FAILURE(DragIn(members, mac));
-    ASSERT_NO_FATAL_FAILURE(ChooseRole(members, macs[0], "Master"));
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), kCreateFirstApply) << ::testing::PrintToString(operator_->boxes);
-    ASSERT_TRUE(ApplyEnds(frame, kCreateFirstApply)) << ApplyLog(frame, kCreateFirstApply) << sim_->Log();
+    ASSERT_NO_FATAL_FAILURE(LabSuite::CreateFirstRun(name, kPassword, macs));
+    EXPECT_EQ(LastLine(ApplyLog(Frame(CMainDlg::kCreateFlow), kCreateFirstApply)), theApp.Text("IDS_STR_DONE").GetString());
     ExpectSnmp(macs, "1");
   }
-  // The modify flow of `group` from its scan through the first run, nothing
-  // changed.
+  // The modify flow of `group` through its first run, nothing changed.
   static void ModifyFirstRun(const char* group) {
-    ClickOn(dialog_->m_btnModify);
-    CWizardFrame* frame = Frame(CMainDlg::kModifyFlow);
-    ASSERT_TRUE(frame->IsWindowVisible());
-    ASSERT_EQ(frame->CurrentIndex(), kModifyScan);
-    ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(frame->Page(kModifyScan)))) << sim_->Log();
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), kModifyMembers) << ::testing::PrintToString(operator_->boxes);
-    auto* members = dynamic_cast<CModifyMembersPage*>(frame->Page(kModifyMembers));
-    ASSERT_NE(members, nullptr);
-    OpenGroup(members, group);
-    ASSERT_EQ(members->m_listMembers.GetItemCount(), 3) << ::testing::PrintToString(operator_->boxes);
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), kModifyFirstApply) << ::testing::PrintToString(operator_->boxes);
-    ASSERT_TRUE(ApplyEnds(frame, kModifyFirstApply)) << ApplyLog(frame, kModifyFirstApply) << sim_->Log();
+    ASSERT_NO_FATAL_FAILURE(LabSuite::ModifyFirstRun(group, kPassword));
+    auto* members = dynamic_cast<CModifyMembersPage*>(Frame(CMainDlg::kModifyFlow)->Page(kModifyMembers));
+    EXPECT_EQ(members->m_listMembers.GetItemCount(), 3);
+    EXPECT_EQ(LastLine(ApplyLog(Frame(CMainDlg::kModifyFlow), kModifyFirstApply)), theApp.Text("IDS_STR_DONE").GetString());
     ExpectSnmp(Three(kNorth), "1");
-  }
-  // Next from the first run to the wireless page, which has read the Master.
-  static void OnToWireless(CWizardFrame* frame, int firstApply, int wirelessIndex) {
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), wirelessIndex) << ApplyLog(frame, firstApply);
-    auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(wirelessIndex));
-    ASSERT_NE(wireless, nullptr);
-    ASSERT_TRUE(testkit::PumpUntil([&] { return !WindowText(wireless->m_edSsid).empty(); }, 20000)) << sim_->Log();
   }
   // From the wireless page through the second run to Finish.
   static void OnToFinish(CWizardFrame* frame, int wirelessIndex, int secondApply, int done) {
@@ -209,24 +141,7 @@ class Leaving : public ::testing::Test {
     EXPECT_EQ(ApplyLog(frame, firstApply), "") << "a later showing starts with an empty log";
     ExpectSnmp(macs, "0");
   }
-  // The dialog ended by Exit or a close; a new one stands in for the next step.
-  static void ExpectEndedAndOpenAgain() {
-    EXPECT_TRUE(PlatformDialogEnded(dialog_->GetSafeHwnd(), nullptr));
-    ASSERT_TRUE(dialog_.Open());
-  }
-
-  static TempDir* dir_;
-  static ApsimHarness* sim_;
-  static Operator* operator_;
-  static MainDialogUnderTest dialog_;
-  static bool ready_;
 };
-
-TempDir* Leaving::dir_ = nullptr;
-ApsimHarness* Leaving::sim_ = nullptr;
-Operator* Leaving::operator_ = nullptr;
-MainDialogUnderTest Leaving::dialog_;
-bool Leaving::ready_ = false;
 
 TEST_F(Leaving, EveryWayOutAfterAFirstRunSwitchesSnmpOffInSight) {
   CWizardFrame* create = Frame(CMainDlg::kCreateFlow);

@@ -36,19 +36,12 @@
 #include <string>
 #include <vector>
 
-#include "ApsimHarness.h"
 #include "CMainDlg.h"
-#include "CWirelessPage.h"
 #include "CWizardApp.h"
 #include "CompletionPages.h"
 #include "FormatLangText.h"
-#include "GroupNamePage.h"
 #include "InProcessFlows.h"
-#include "LeavingKit.h"
-#include "MainDialogUnderTest.h"
-#include "SnmpSession.h"
-#include "SplitLines.h"
-#include "TempDir.h"
+#include "InProcessLab.h"
 #include "TestKit.h"
 #include "WindowText.h"
 #include "WizardFlows.h"
@@ -142,44 +135,14 @@ std::set<std::string> NamedMacs(const std::string& text) {
   return macs;
 }
 
-std::string LastLine(const std::string& log) {
-  const std::vector<std::string> lines = SplitLines(log);
-  return lines.empty() ? std::string() : lines.back();
-}
-
-class Roads : public ::testing::Test {
+class Roads : public LabSuite {
  protected:
   static void SetUpTestSuite() {
-    testkit::SetClockScale(kClockScale);
-    dir_ = new TempDir;
-    sim_ = new ApsimHarness(*dir_, Scenario(), {"--time-scale", std::to_string(kClockScale)});
-    if (!sim_->Ready()) return;
-    UseTheBuiltProgramFolder(theApp);
-    if (!SnmpSessionInit(dir_->path().c_str(), "")) return;
-    operator_ = new Operator;
-    operator_->devicePassword = kDevicePassword;
-    ready_ = dialog_.Open();
+    OpenLab(Scenario(), kClockScale);
+    if (operator_) operator_->devicePassword = kDevicePassword;
   }
-  static void TearDownTestSuite() {
-    dialog_.Close();
-    delete operator_;
-    operator_ = nullptr;
-    SnmpSessionExit();
-    testkit::ResetWindows();
-    testkit::SetProgramPath("");
-    delete sim_;
-    sim_ = nullptr;
-    delete dir_;
-    dir_ = nullptr;
-    testkit::SetClockScale(1);
-  }
-  void SetUp() override {
-    ASSERT_STREQ(std::getenv("TRELLIAN_NETNS"), "inside") << "run through tools/netns-run";
-    ASSERT_TRUE(ready_) << (sim_ ? sim_->Errors() : std::string());
-  }
+  static void TearDownTestSuite() { CloseLab(); }
 
-  static CWizardFrame* Frame(int flow) { return dialog_->Frame(flow); }
-  static std::string SnmpOf(const std::string& mac) { return sim_->State(mac)["snmp_status"]; }
   static std::set<std::string> DevicesOn() {
     std::set<std::string> on;
     for (const Device& d : kDevices)
@@ -187,81 +150,6 @@ class Roads : public ::testing::Test {
     return on;
   }
 
-  // ---- the flows, as the operator goes through them
-
-  static void CreateFirstRun(const char* name, const char* password, const std::vector<const char*>& macs) {
-    ClickOn(dialog_->m_btnCreate);
-    CWizardFrame* frame = Frame(CMainDlg::kCreateFlow);
-    ASSERT_TRUE(frame->IsWindowVisible());
-    ASSERT_NO_FATAL_FAILURE(NameTheGroup(frame, name, password));
-    ASSERT_NO_FATAL_FAILURE(MembersAndFirstRun(frame, macs));
-  }
-  static void NameTheGroup(CWizardFrame* frame, const char* name, const char* password) {
-    ASSERT_EQ(frame->CurrentIndex(), kCreateGroupName);
-    auto* group = dynamic_cast<CGroupNamePage*>(frame->Page(kCreateGroupName));
-    ASSERT_NE(group, nullptr);
-    TypeInto(group->m_edtName, name);
-    TypeInto(group->m_edtPassword, password);
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), kCreateScan) << ::testing::PrintToString(operator_->boxes);
-    ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(frame->Page(kCreateScan)))) << sim_->Log();
-  }
-  // From the scan's result: the devices dragged in, the first the Master, the
-  // first run to its end (the Next after it is the caller's).
-  static void MembersAndFirstRun(CWizardFrame* frame, const std::vector<const char*>& macs) {
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), kCreateMembers) << ::testing::PrintToString(operator_->boxes);
-    auto* members = dynamic_cast<CMemberPage*>(frame->Page(kCreateMembers));
-    ASSERT_NE(members, nullptr);
-    for (const char* mac : macs) ASSERT_NO_FATAL_FAILURE(DragIn(members, mac));
-    ASSERT_NO_FATAL_FAILURE(ChooseRole(members, macs[0], "Master"));
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), kCreateFirstApply) << ::testing::PrintToString(operator_->boxes);
-    ASSERT_TRUE(RunEnds(frame, kCreateFirstApply)) << ApplyLog(frame, kCreateFirstApply) << sim_->Log();
-  }
-  // The modify flow: the scan, the group opened with its password, a new
-  // password typed when one is given, the first run to its end.
-  static void ModifyFirstRun(const char* group, const char* password, const char* newPassword = nullptr) {
-    ClickOn(dialog_->m_btnModify);
-    CWizardFrame* frame = Frame(CMainDlg::kModifyFlow);
-    ASSERT_TRUE(frame->IsWindowVisible());
-    ASSERT_EQ(frame->CurrentIndex(), kModifyScan);
-    ASSERT_NO_FATAL_FAILURE(OpenAndRun(frame, group, password, newPassword));
-  }
-  static void OpenAndRun(CWizardFrame* frame, const char* group, const char* password, const char* newPassword) {
-    ASSERT_TRUE(ScanEnds(dynamic_cast<CScanPage*>(frame->Page(kModifyScan)))) << sim_->Log();
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), kModifyMembers) << ::testing::PrintToString(operator_->boxes);
-    auto* members = dynamic_cast<CModifyMembersPage*>(frame->Page(kModifyMembers));
-    ASSERT_NE(members, nullptr);
-    operator_->groupPassword = password;
-    OpenGroup(members, group);
-    ASSERT_EQ(WindowText(members->m_editGroupName), group)
-        << ::testing::PrintToString(operator_->boxes) << " lines " << members->m_listGroups.GetCount() << " sel "
-        << members->m_listGroups.GetCurSel();
-    if (newPassword) TypeInto(members->m_editGroupPassword, newPassword);
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), kModifyFirstApply) << ::testing::PrintToString(operator_->boxes);
-    ASSERT_TRUE(RunEnds(frame, kModifyFirstApply)) << ApplyLog(frame, kModifyFirstApply) << sim_->Log();
-  }
-  // A run ends with its last line, whatever it says, and the frame enabled.
-  static bool RunEnds(CWizardFrame* frame, int index) {
-    const std::string done = theApp.Text("IDS_STR_DONE").GetString();
-    const std::string failed = theApp.Text("IDS_STR_DONE_FAILED").Left(18).GetString();  // "The steps are done"
-    return testkit::PumpUntil(
-        [&] {
-          const std::string last = LastLine(ApplyLog(frame, index));
-          return (last == done || last.rfind(failed, 0) == 0) && frame->IsWindowEnabled();
-        },
-        kApplyLimitMs);
-  }
-  static void OnToWireless(CWizardFrame* frame, int firstApply, int wirelessIndex) {
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), wirelessIndex) << ApplyLog(frame, firstApply);
-    auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(wirelessIndex));
-    ASSERT_NE(wireless, nullptr);
-    ASSERT_TRUE(testkit::PumpUntil([&] { return !WindowText(wireless->m_edSsid).empty(); }, 20000)) << sim_->Log();
-  }
   static void Back(CWizardFrame* frame) { ClickOn(frame->m_btnBack); }
 
   // ---- the ways out, and what the screen said of them
@@ -324,11 +212,6 @@ class Roads : public ::testing::Test {
     for (const Device& d : kDevices)
       EXPECT_EQ(SnmpOf(d.mac), leftOn_.count(d.mac) ? "1" : "0") << d.mac << "\n" << sim_->Log();
   }
-  // The dialog ended by Exit or a close; a new one stands in for the next step.
-  static void ExpectEndedAndOpenAgain() {
-    EXPECT_TRUE(PlatformDialogEnded(dialog_->GetSafeHwnd(), nullptr));
-    ASSERT_TRUE(dialog_.Open());
-  }
   static void Exit() { ClickOn(dialog_->m_btnExit); }
   static void CloseBox() {
     dialog_->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -383,20 +266,10 @@ class Roads : public ::testing::Test {
     EXPECT_TRUE(testkit::CaptureWindowPng(dialog_->GetSafeHwnd(), folder + "/" + name + ".png"));
   }
 
-  static TempDir* dir_;
-  static ApsimHarness* sim_;
-  static Operator* operator_;
-  static MainDialogUnderTest dialog_;
-  static bool ready_;
   static std::set<std::string> leftOn_;
   static std::vector<std::string> lastCompletion_;
 };
 
-TempDir* Roads::dir_ = nullptr;
-ApsimHarness* Roads::sim_ = nullptr;
-Operator* Roads::operator_ = nullptr;
-MainDialogUnderTest Roads::dialog_;
-bool Roads::ready_ = false;
 std::set<std::string> Roads::leftOn_;
 std::vector<std::string> Roads::lastCompletion_;
 
