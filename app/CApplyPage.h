@@ -2,7 +2,8 @@
 // create and the modify wizards hold two: the first gives every member SNMP
 // access and its address over QUAV, then configures it over SNMP one device
 // at a time; the second has the Master apply the wireless settings and ends
-// with a last QUAV pass that switches SNMP off on every member.
+// with a last QUAV pass that switches SNMP off on every member, and on every
+// other device the showing switched it on for (CFlowRecord).
 //
 // The member store (list 1104, MemberStore.h) is the
 // working state of the run: it is filled on entry from the group list the
