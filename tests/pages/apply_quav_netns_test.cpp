@@ -11,6 +11,7 @@
 #include "ApplyPageKit.h"
 #include "ApsimHarness.h"
 #include "DeviceTask.h"
+#include "LoadedMachine.h"
 #include "TempDir.h"
 #include "WizardFlows.h"
 #include "WizardUi.h"
@@ -359,17 +360,19 @@ faults = no_answer
 // whose restart answer was lost, and which was found at its new address
 // after its restart, is back already and adds no wait. The read of the SNMP
 // settings takes about 15 s and the set-IP step another 15 s, each followed
-// by a poll of 5 s at most; the restart time is 50 s.
+// by a poll of 5 s at most; the restart time is 50 s. What a loaded machine
+// adds to a run without the wait still leaves it shorter than any with it.
 TEST_F(ApplyQuav, TheRestartWaitIsLeftOutForADeviceFoundAfterItsRestart) {
   const struct {
     const char* fault;
     const std::string line;
-    DWORD least, most;  // from the entry to the SNMP phase
+    DWORD least, most;  // from the entry to the SNMP phase, on an idle machine
   } cases[] = {
-      {"", "10.250.0.21 (000D88C00001): setting the IP address and restarting... OK!", 80000, 100000},
+      {"", "10.250.0.21 (000D88C00001): setting the IP address and restarting... OK!", 80000, 90000},
       {"faults = drop_set=reboot:4\n",
-       "10.250.0.21 (000D88C00001): setting the IP address and restarting... " + kOkAnswerLost, 30000, 50000},
+       "10.250.0.21 (000D88C00001): setting the IP address and restarting... " + kOkAnswerLost, 30000, 40000},
   };
+  static_assert(kClockScale * kLoadedMachineRealMs <= 80000 - 40000, "the run without the wait could pass for one with it");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
     StartDevices(Device("000D88C00001", "10.250.0.31", c.fault));
@@ -381,7 +384,7 @@ TEST_F(ApplyQuav, TheRestartWaitIsLeftOutForADeviceFoundAfterItsRestart) {
     EXPECT_EQ(std::count(log.begin(), log.end(), c.line), 1) << ::testing::PrintToString(log);
     EXPECT_EQ(log.back(), "Waiting for the access points to restart...");
     EXPECT_GE(took, c.least);
-    EXPECT_LT(took, c.most);
+    EXPECT_LT(took, c.most + LoadedMachineSlackMs());
     EXPECT_EQ(sim_->State("000D88C00001")["ip"], "10.250.0.21");
     sim_.reset();
   }
