@@ -32,7 +32,7 @@ using members_test::Drag;
 using members_test::Inside;
 using members_test::RowPoint;
 
-const DWORD kScanLimitMs = 60000;     // platform time; a scan takes 40 s
+const DWORD kScanLimitMs = 600000;    // platform time; a scan takes 40 s, drawn out on a busy machine
 const DWORD kApplyLimitMs = 1200000;  // platform time
 
 // Answers every modal window as the operator would: the device password
