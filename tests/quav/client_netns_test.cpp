@@ -535,9 +535,9 @@ TEST_F(QuavClient, DestructorWaitsForPendingRequests) {
   EXPECT_EQ(delayed.outcomes[0].code, 0);
   EXPECT_TRUE(silent.outcomes.empty());
 
-  // A time-out that falls inside the wait is still reported, and ends it
-  // before the wait's 6 s: timed at the clock's own speed, where the 5 s
-  // between the two are more than a loaded machine adds.
+  // A time-out that falls inside the wait is still reported, and ends it,
+  // long before the wait's 6 s: timed at the clock's own speed, where a
+  // loaded machine's room past the time-out stays short of them.
   testkit::SetClockScale(1);
   {
     AlQUAVClient client;
@@ -548,7 +548,7 @@ TEST_F(QuavClient, DestructorWaitsForPendingRequests) {
   waited = GetTickCount() - start;
   ASSERT_EQ(shortSilent.outcomes.size(), 1u);
   EXPECT_EQ(shortSilent.outcomes[0].code, QUAV_TIMEOUT);
-  EXPECT_LT(waited, 6000u);
+  EXPECT_LT(waited, 1000u + LoadedMachineSlackMs());
 }
 
 // CancelAll drops every pending request, answered or not, without a call:
@@ -570,12 +570,12 @@ TEST_F(QuavClient, CancelAllDropsPendingRequestsSilently) {
     EXPECT_EQ(client.PendingCount(), 0);
     testkit::PumpFor(4000);  // past both deadlines and the delayed answer
     // The destructor returns at once rather than waiting up to its 6 s:
-    // timed at the clock's own speed, where those are more than a loaded
-    // machine adds.
+    // timed at the clock's own speed, where a loaded machine's room stays
+    // short of them.
     testkit::SetClockScale(1);
     start = GetTickCount();
   }
-  EXPECT_LT(GetTickCount() - start, 6000u);
+  EXPECT_LT(GetTickCount() - start, LoadedMachineSlackMs());
   EXPECT_TRUE(delayed.outcomes.empty());
   EXPECT_TRUE(silent.outcomes.empty());
 }
