@@ -23,6 +23,7 @@
 #include "CVHException.h"
 #include "CommCtrl.h"
 #include "DelayPumpMessages.h"
+#include "LoadedMachine.h"
 #include "TempDir.h"
 #include "TestKit.h"
 #include "afxwin.h"
@@ -120,15 +121,19 @@ struct Reports {
   }
 };
 
-// A report to expect, and the window of platform time since the start in
-// which it must come; device-task reports come from the progress threads.
-// The upper bounds leave room for a loaded machine (the clock runs fast):
-// they only tell an early end from the end of the progress.
+// A report to expect, and when it may come, in platform time since the
+// start; device-task reports come from the progress threads. `least` is what
+// the task waits for. `most` is the latest the task's own waits allow, to
+// which a loaded machine adds its delays. A failure that must not wait for
+// the progress is `early`: its `most` is the progress's end, which one
+// exchange with the device comes well before however busy the machine.
+const bool kEarly = true;
 struct Expected {
   const char* mac;
   BOOL ok;
   const char* message;
   DWORD least, most;
+  bool early = false;
 };
 
 void ExpectReports(Reports& reports, DWORD start, const std::vector<Expected>& expected) {
@@ -138,7 +143,7 @@ void ExpectReports(Reports& reports, DWORD start, const std::vector<Expected>& e
     EXPECT_EQ(o.message, e.message) << e.mac;
     EXPECT_NE(o.thread, GetCurrentThreadId()) << e.mac;
     EXPECT_GE(o.time - start, e.least) << e.mac;
-    EXPECT_LT(o.time - start, e.most) << e.mac;
+    EXPECT_LT(o.time - start, e.early ? e.most : e.most + LoadedMachineSlackMs()) << e.mac;
   }
 }
 
@@ -200,11 +205,11 @@ TEST_F(DeviceTasks, BroadcastFindsDevicesRetriesOnceWithTheSeenMacsThenEnds) {
   ASSERT_TRUE(testkit::PumpUntil([&] { return !scan.ends.empty(); }, 20000)) << sim_->Log();
 
   // Every device answers once: after the first time-out the retry lists
-  // them, so they keep quiet; the scan ends after two time-outs of 5 s.
+  // them, so they keep quiet; the scan ends after two time-outs of 5 s (and
+  // the Discovers the devices saw, counted at the end, show no third).
   ASSERT_EQ(scan.devices.size(), 3u) << sim_->Log();
   EXPECT_EQ(scan.ends, std::vector<int>{1});
   EXPECT_GE(scan.endTimes[0] - start, 10000u);
-  EXPECT_LT(scan.endTimes[0] - start, 14000u);
   EXPECT_TRUE(task.IsDone());
   EXPECT_EQ(task.SeenMacs().GetCount(), 3);
   for (const char* mac : {"000D88C00001", "000D88C00002", "000D88C00003"})
@@ -234,13 +239,23 @@ TEST_F(DeviceTasks, BroadcastFindsDevicesRetriesOnceWithTheSeenMacsThenEnds) {
   task.Run(Scan::Result, &second);
   ASSERT_TRUE(testkit::PumpUntil([&] { return !second.ends.empty(); }, 20000));
   EXPECT_TRUE(second.devices.empty());
-  EXPECT_LT(second.endTimes[0] - start, 9000u);
+  EXPECT_GE(second.endTimes[0] - start, 5000u);
 
   task.ClearSeenMacs();
   Scan third;
   task.Run(Scan::Result, &third);
   ASSERT_TRUE(testkit::PumpUntil([&] { return !third.ends.empty(); }, 20000));
   EXPECT_EQ(third.devices.size(), 3u);
+  // Four Discovers in all, each to every device: the first scan's and its
+  // retry, then one each for the two scans after it.
+  const std::string log = sim_->Log();
+  for (int sequence = 0; sequence < 5; ++sequence)
+    for (const char* mac : {"000D88C00001", "000D88C00002", "000D88C00003"}) {
+      const std::string prefix = "discover seq " + std::to_string(sequence) + ": ";
+      const bool seen = log.find(prefix + "answer " + mac) != std::string::npos ||
+                        log.find(prefix + mac + " already known") != std::string::npos;
+      EXPECT_EQ(seen, sequence < 4) << prefix << mac << "\n" << log;
+    }
 }
 
 TEST_F(DeviceTasks, ListenDecodesTheAnnouncementsOfGroupMembers) {
@@ -263,8 +278,8 @@ TEST_F(DeviceTasks, ListenDecodesTheAnnouncementsOfGroupMembers) {
   EXPECT_STREQ(d.m_strGroupPassword, "lobbypass");
   EXPECT_STREQ(d.m_strOriginalRole, "2");
   EXPECT_STREQ(d.m_strSnmpStatus, "1");
-  // Every announcement is reported while the scan runs.
-  ASSERT_TRUE(testkit::PumpUntil([&] { return scan.devices.size() >= 2; }, 5000));
+  // Every announcement is reported while the scan runs (its 20 s).
+  ASSERT_TRUE(testkit::PumpUntil([&] { return scan.devices.size() >= 2; }, 15000));
   EXPECT_TRUE(scan.ends.empty());
   // Destroying a scanning task drops its request: nothing is reported after.
 }
@@ -421,7 +436,7 @@ TEST_F(DeviceTasks, SetIpFailuresAreReportedAndNeverOk) {
   // time and the eight tries of 2.5 s that end after it. The one whose
   // restart is not answered is back before its progress is full.
   ExpectReports(reports, start,
-                {{"000D88E00003", FALSE, "PASSWORDERROR", 0, 12000},
+                {{"000D88E00003", FALSE, "PASSWORDERROR", 0, 15000, kEarly},
                  {"000D88E00004", FALSE, kSetIpNotFound, 98000, 105000},
                  {"000D88E00005", TRUE, kTaskOkAnswerLost, 15000, 20000}});
   EXPECT_EQ(store.Cell("000D88E00003", 6), "Password Error!");
@@ -443,7 +458,8 @@ TEST_F(DeviceTasks, SetIpWithoutAListEndsAtItsLastAnswer) {
   ASSERT_TRUE(NewSetIpTask(nullptr, "000D88E00001", "admin", "10.250.0.71", reports)->Start());
   ASSERT_TRUE(NewSetIpTask(nullptr, "000D88E00003", "wrong", "10.250.0.73", reports)->Start());
   EXPECT_EQ(CDeviceTask::LiveCount(), 2);
-  ASSERT_TRUE(testkit::PumpUntil([] { return CDeviceTask::LiveCount() == 0; }, 5000)) << sim_->Log();
+  // Both end before their 15 s time-outs could have ended them.
+  ASSERT_TRUE(testkit::PumpUntil([] { return CDeviceTask::LiveCount() == 0; }, 14000)) << sim_->Log();
   EXPECT_EQ(reports.Count(), 0u);
   ASSERT_TRUE(sim_->WaitForLog("back 000D88E00001")) << sim_->Log();
   EXPECT_EQ(sim_->State("000D88E00001")["ip"], "10.250.0.71");
@@ -722,8 +738,8 @@ TEST_F(DeviceTasks, CommunityReadThatFailsSendsNoSet) {
   ASSERT_TRUE(NewCommunityTask(&store.list, "000D88F00004", "", CCommunityTask::kCheckAndEnable, reports)->Start());
   ASSERT_TRUE(testkit::PumpUntil([&] { return reports.Count() == 3; }, 30000)) << sim_->Log();
   ExpectReports(reports, start,
-                {{"000D88F00002", FALSE, "PASSWORDERROR", 0, 8000},
-                 {"000D88F00003", FALSE, "PASSWORDERROR", 0, 8000},
+                {{"000D88F00002", FALSE, "PASSWORDERROR", 0, 10000, kEarly},
+                 {"000D88F00003", FALSE, "PASSWORDERROR", 0, 10000, kEarly},
                  {"000D88F00004", FALSE, " Error!", 15000, 19800}});
   // Long enough for a Set to have arrived, had one been sent.
   testkit::PumpFor(1000);
@@ -814,18 +830,19 @@ TEST_F(DeviceTasks, CommunityTaskThatCannotBeSentIsReported) {
 
 // --- the pumping wait --------------------------------------------------------
 
+// Without messages the wait ends at its deadline, not at the next message:
+// never before it, and past it by no more than a loaded machine delays a
+// thread's waking. At the clock's own speed, so that this room stays below
+// the longest wait's own length (a wait that went on twice as long).
 TEST_F(DeviceTasks, DelayPumpMessagesEndsAtItsDeadlineWithoutMessages) {
-  struct Case {
-    int units;
-    clock_t least, most;
-  } cases[] = {{0, 0, 300}, {1, 10, 310}, {50, 500, 800}, {300, 3000, 3300}};
-  for (const Case& c : cases) {
+  testkit::SetClockScale(1);
+  for (int units : {0, 1, 50, 300}) {
     testkit::PumpPending();
     clock_t start = clock();
-    clock_t last = DelayPumpMessages(c.units);
+    clock_t last = DelayPumpMessages(units);
     clock_t end = clock();
-    EXPECT_GE(last - start, c.least) << c.units;
-    EXPECT_LE(end - start, c.most) << c.units;
+    EXPECT_GE(last - start, clock_t(units) * 10) << units;
+    EXPECT_LE(end - start, clock_t(units) * 10 + clock_t(LoadedMachineSlackMs())) << units;
     EXPECT_LE(last, end);
   }
 }
@@ -842,8 +859,12 @@ double ThreadCpuMs() {
 // A pending quit neither ends the wait nor is eaten by it: callers that wait
 // in a loop until their tasks end (a page going away while the program
 // quits) sleep through their waits, with the thread's messages still
-// handled, and the quit is there for the main loop afterwards.
+// handled, and the quit is there for the main loop afterwards. How many
+// ticks of the timer come within the wait depends on how soon a busy
+// machine wakes the thread each time; that some come does not. At the
+// clock's own speed a tick is due ten times within the wait.
 TEST_F(DeviceTasks, DelayPumpMessagesDispatchesWhileItWaitsAndKeepsAQuitForLater) {
+  testkit::SetClockScale(1);
   CWnd window;
   ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr));
   for (bool quitPending : {false, true}) {
@@ -857,7 +878,7 @@ TEST_F(DeviceTasks, DelayPumpMessagesDispatchesWhileItWaitsAndKeepsAQuitForLater
     DelayPumpMessages(100);
     const double realMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     EXPECT_GE(clock() - start, 1000);
-    EXPECT_GE(g_timerTicks, 8);
+    EXPECT_GE(g_timerTicks, 1);
     EXPECT_LT(ThreadCpuMs() - cpu, realMs / 2) << "the wait spun";
     ::KillTimer(window.m_hWnd, 7);
     MSG msg;

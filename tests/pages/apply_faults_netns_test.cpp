@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ApplySnmpKit.h"
+#include "LoadedMachine.h"
 
 CWizardApp theApp;
 
@@ -42,11 +43,20 @@ TEST_F(ApplySnmp, AMemberWhoseFirstReadFailsGetsAFailLineAndNoBox) {
 // A member that answers nothing is named failed one try after its read has
 // used its own: the read of the access point mode has four tries of 2.5 s,
 // and one more; a read whose first four answers are lost is answered at the
-// fifth, and the member goes on. Timed on the platform's clock.
+// fifth, and the member goes on. Timed on the platform's clock, with the room
+// a loaded machine needs; the clock runs slower here than in the other runs,
+// so that this room stays below what tries of the read's whole 10 s would
+// take.
 TEST_F(ApplySnmp, ASilentMemberFailsOneTryAfterItsReadAndALateAnswerIsTaken) {
   const DWORD kReadMs = 4 * 2500, kOneMoreTryMs = 2500;
-  const DWORD kSlackMs = 3000;  // the run's own time, sped up with the clock
+  const DWORD kTriesOfTenSecondsMs = 5 * 10000;
+  const int kScale = 10;
+  static_assert(kReadMs + kOneMoreTryMs + kScale * kLoadedMachineRealMs < kTriesOfTenSecondsMs,
+                "tries of the read's whole 10 s would pass");
   const std::string kFailed = "10.250.0.21 (000D88C00001): checking the access point mode... Failed!";
+  const int usualScale = clock_scale_;
+  clock_scale_ = kScale;
+  testkit::SetClockScale(kScale);
   StartDevices(SnmpDevice("000D88C00001", "10.250.0.21", "faults = snmp_silent\n") + SecondDevice());
   {
     ApplyHost h(TwoMembers());
@@ -61,11 +71,13 @@ TEST_F(ApplySnmp, ASilentMemberFailsOneTryAfterItsReadAndALateAnswerIsTaken) {
         600000))
         << ::testing::PrintToString(h.Log());
     EXPECT_GE(failedAfter, kReadMs + kOneMoreTryMs);
-    EXPECT_LE(failedAfter, kReadMs + kOneMoreTryMs + kSlackMs);
+    EXPECT_LE(failedAfter, kReadMs + kOneMoreTryMs + LoadedMachineSlackMs());
     WaitForRelease(h);
     ExpectSecondDeviceAndEnd(h.Log(), FirstDeviceFailed());
   }
   sim_.reset();
+  clock_scale_ = usualScale;
+  testkit::SetClockScale(usualScale);
 
   const std::vector<std::string> log = RunChainOfTwo("faults = drop_get=dot11ApMode:4\n");
   EXPECT_FALSE(Mentions(log, "checking the access point mode")) << ::testing::PrintToString(log);

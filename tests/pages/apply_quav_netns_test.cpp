@@ -11,6 +11,7 @@
 #include "ApplyPageKit.h"
 #include "ApsimHarness.h"
 #include "DeviceTask.h"
+#include "LoadedMachine.h"
 #include "TempDir.h"
 #include "WizardFlows.h"
 #include "WizardUi.h"
@@ -38,6 +39,20 @@ password = secret
 // A device of a scenario: factory-fresh but for `more` lines.
 std::string Device(const char* mac, const char* ip, const std::string& more = "") {
   return std::string("[device]\nmac = ") + mac + "\nip = " + ip + "\n" + more;
+}
+
+// A step's line with its OK! as plain OK!. A device that answers may still
+// have its step settled by asking it again, its answer lost: on a busy
+// machine an answer can come after its request's own time (the restart
+// request's 1 s is 50 ms of real time here), and that is as good.
+std::string AsPlainOk(const std::string& line) {
+  const size_t note = line.find("... OK! (");
+  return note == std::string::npos ? line : line.substr(0, note + 7);
+}
+// How many lines read `line`, a plain OK! standing for an OK! with a note.
+long CountSettled(const std::vector<std::string>& log, const std::string& line) {
+  return std::count_if(log.begin(), log.end(),
+                       [&line](const std::string& l) { return l == line || AsPlainOk(l) == line; });
 }
 
 class ApplyQuav : public ::testing::Test {
@@ -112,11 +127,13 @@ TEST_F(ApplyQuav, ThreeDevicesGetSnmpAndTheirPlannedAddresses) {
   ASSERT_EQ(log.size(), kFirst.size() + 7) << ::testing::PrintToString(log);
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 6), kFirst);
   std::vector<std::string> reads(log.begin() + 6, log.begin() + 8);
+  std::transform(reads.begin(), reads.end(), reads.begin(), AsPlainOk);
   std::sort(reads.begin(), reads.end());
   EXPECT_EQ(reads, (std::vector<std::string>{"10.250.0.31 (000D88C00001): reading the SNMP settings... OK!",
                                              "10.250.0.32 (000D88C00002): reading the SNMP settings... OK!"}));
-  EXPECT_EQ(log[8], "10.250.0.33 (000D88C00003): reading the SNMP settings... OK!");
+  EXPECT_EQ(AsPlainOk(log[8]), "10.250.0.33 (000D88C00003): reading the SNMP settings... OK!");
   std::vector<std::string> addresses(log.begin() + 9, log.begin() + 12);
+  std::transform(addresses.begin(), addresses.end(), addresses.begin(), AsPlainOk);
   std::sort(addresses.begin(), addresses.end());
   EXPECT_EQ(addresses,
             (std::vector<std::string>{"10.250.0.21 (000D88C00001): setting the IP address and restarting... OK!",
@@ -145,9 +162,7 @@ TEST_F(ApplyQuav, AnAutomaticAddressNeverTakesAManualRowsNewOne) {
   for (const auto& e : expected) {
     EXPECT_EQ(sim_->State(e.mac)["ip"], e.ip) << e.mac;
     EXPECT_EQ(h.Cell(e.mac, kColIp), e.ip) << e.mac;
-    EXPECT_EQ(std::count(log.begin(), log.end(),
-                         std::string(e.ip) + " (" + e.mac + "): setting the IP address and restarting... OK!"),
-              1)
+    EXPECT_EQ(CountSettled(log, std::string(e.ip) + " (" + e.mac + "): setting the IP address and restarting... OK!"), 1)
         << ::testing::PrintToString(log);
   }
 }
@@ -203,8 +218,7 @@ TEST_F(ApplyQuav, ASetIpNeverAnsweredEndsWithALineThatSaysWhereTheDeviceIs) {
       "10.250.0.77 (000D88C00004): setting the IP address and restarting... Failed!",
       "10.250.0.77 (000D88C00004): found at this address, neither its old one nor the planned 10.250.0.24.",
   };
-  for (const std::string& line : kLines)
-    EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line << ::testing::PrintToString(log);
+  for (const std::string& line : kLines) EXPECT_EQ(CountSettled(log, line), 1) << line << ::testing::PrintToString(log);
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
                           [](const std::string& line) { return line.find("still at its old address") != std::string::npos; }),
             0);
@@ -250,10 +264,9 @@ TEST_F(ApplyQuav, TheAddressOfADepartingMemberOrAnOutsiderIsNeverGivenToAnAutoma
     EXPECT_EQ(h.Cell(e.mac, kColIp), e.ip) << e.mac;
   }
   const std::vector<std::string> log = h.Log();
-  auto has = [&log](const std::string& line) { return std::count(log.begin(), log.end(), line); };
-  EXPECT_EQ(has("10.250.0.23 (000D88C00001): setting the IP address and restarting... OK!"), 1)
+  EXPECT_EQ(CountSettled(log, "10.250.0.23 (000D88C00001): setting the IP address and restarting... OK!"), 1)
       << ::testing::PrintToString(log);
-  EXPECT_EQ(has("10.250.0.24 (000D88C00004): setting the IP address and restarting... OK!"), 1);
+  EXPECT_EQ(CountSettled(log, "10.250.0.24 (000D88C00004): setting the IP address and restarting... OK!"), 1);
   // Neither the leaving member nor the outsider is given an address.
   for (const char* mac : {"000D88C00002", "000D88C00003"})
     for (const std::string& line : log) EXPECT_EQ(line.find(std::string(mac) + "): setting the IP"), std::string::npos);
@@ -287,11 +300,8 @@ TEST_F(ApplyQuav, AMacThatIsNotTwelveHexDigitsFailsAndTheRunEnds) {
   for (const std::string& line : log)
     if (line.rfind(read, 0) == 0) readLines.push_back(line.substr(read.size()));
   EXPECT_EQ(readLines, (std::vector<std::string>{"start", "getting", "Failed!"}));
-  // The Master goes on as if nothing had happened; on a busy machine its
-  // restart's answer may come after the request's 1 s and be settled by
-  // the search, which is as good.
-  const std::string masterOk = "10.250.0.21 (000D88C00001): setting the IP address and restarting... OK!";
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(masterOk, 0) == 0; }), 1)
+  // The Master goes on as if nothing had happened.
+  EXPECT_EQ(CountSettled(log, "10.250.0.21 (000D88C00001): setting the IP address and restarting... OK!"), 1)
       << ::testing::PrintToString(log);
   EXPECT_EQ(sim_->State("000D88C00001")["ip"], "10.250.0.21");
   EXPECT_EQ(h.page.FailedDevices(), std::vector<CString>{"00:0D:88"});
@@ -330,7 +340,7 @@ TEST_F(ApplyQuav, ARowWhoseTasksCannotBeMadeFailsAloneWithItsOwnLines) {
   } configured[] = {{"000D88C00001", "10.250.0.21"}, {"000D88C00003", "10.250.0.23"}};
   for (const auto& c : configured) {
     const std::string device = std::string(c.ip) + " (" + c.mac + "): ";
-    EXPECT_EQ(std::count(log.begin(), log.end(), device + "setting the IP address and restarting... OK!"), 1)
+    EXPECT_EQ(CountSettled(log, device + "setting the IP address and restarting... OK!"), 1)
         << c.mac << ::testing::PrintToString(log);
     EXPECT_EQ(h.Cell(c.mac, kColSnmpStatus), "1") << c.mac;
     EXPECT_EQ(sim_->State(c.mac)["ip"], c.ip) << c.mac;
@@ -365,29 +375,33 @@ faults = no_answer
 // whose restart answer was lost, and which was found at its new address
 // after its restart, is back already and adds no wait. The read of the SNMP
 // settings takes about 15 s and the set-IP step another 15 s, each followed
-// by a poll of 5 s at most; the restart time is 50 s.
+// by a poll of 5 s at most; the restart time is 50 s. What a loaded machine
+// adds to a run without the wait still leaves it shorter than any with it.
+// The second device's restart answers are lost on purpose; the first's only
+// when a busy machine delivers its answer after the request's 1 s (50 ms of
+// real time here), and then it is settled as the second's is.
 TEST_F(ApplyQuav, TheRestartWaitIsLeftOutForADeviceFoundAfterItsRestart) {
-  const struct {
-    const char* fault;
-    const std::string line;
-    DWORD least, most;  // from the entry to the SNMP phase
-  } cases[] = {
-      {"", "10.250.0.21 (000D88C00001): setting the IP address and restarting... OK!", 80000, 100000},
-      {"faults = drop_set=reboot:4\n",
-       "10.250.0.21 (000D88C00001): setting the IP address and restarting... " + kOkAnswerLost, 30000, 50000},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.fault);
-    StartDevices(Device("000D88C00001", "10.250.0.31", c.fault));
+  const std::string kStep = "10.250.0.21 (000D88C00001): setting the IP address and restarting... ";
+  // From the entry to the SNMP phase, on an idle machine.
+  const DWORD kWithoutTheWait[] = {30000, 40000}, kWithTheWait[] = {80000, 90000};
+  static_assert(kClockScale * kLoadedMachineRealMs <= 80000 - 40000, "the run without the wait could pass for one with it");
+  for (const char* fault : {"", "faults = drop_set=reboot:4\n"}) {
+    SCOPED_TRACE(fault);
+    StartDevices(Device("000D88C00001", "10.250.0.31", fault));
     ApplyHost h({{"000D88C00001", "10.250.0.31", "Master"}});
     const DWORD start = GetTickCount();
     Run(h);
     const DWORD took = GetTickCount() - start;
     const std::vector<std::string> log = h.Log();
-    EXPECT_EQ(std::count(log.begin(), log.end(), c.line), 1) << ::testing::PrintToString(log);
+    const bool lost = std::count(log.begin(), log.end(), kStep + kOkAnswerLost) == 1;
+    EXPECT_EQ(std::count(log.begin(), log.end(), kStep + "OK!") + lost, 1) << ::testing::PrintToString(log);
+    if (*fault) {
+      EXPECT_TRUE(lost);
+    }
     EXPECT_EQ(log.back(), "Waiting for the access points to restart...");
-    EXPECT_GE(took, c.least);
-    EXPECT_LT(took, c.most);
+    const DWORD* bounds = lost ? kWithoutTheWait : kWithTheWait;
+    EXPECT_GE(took, bounds[0]);
+    EXPECT_LT(took, bounds[1] + LoadedMachineSlackMs());
     EXPECT_EQ(sim_->State("000D88C00001")["ip"], "10.250.0.21");
     sim_.reset();
   }

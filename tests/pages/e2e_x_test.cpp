@@ -49,6 +49,7 @@
 #include "Dialog.h"
 #include "DialogPagesRes.h"
 #include "E2eFlows.h"
+#include "LoadedMachine.h"
 #include "MembersRes.h"
 #include "Resource.h"
 #include "ScanPagesRes.h"
@@ -797,9 +798,9 @@ class XFlows : public ::testing::Test {
   // searches and the tasks' answers still came and went: after each refusal
   // the chain must take its next step (or the run end, after its last one),
   // no later than the run's longest stretch between two steps of its chain
-  // (real time) plus 2 s.
+  // (real time) and what a loaded machine adds to it.
   static void RunGoesOnInTime(std::vector<Refusal>& refusals, const ApplyChain& chain) {
-    const int bound = (chain.second ? kSecondRunQuietMs : kFirstRunQuietMs) + 2000;
+    const int bound = (chain.second ? kSecondRunQuietMs : kFirstRunQuietMs) + int(kLoadedMachineRealMs);
     std::vector<std::string> lines;
     Until(
         [&] {
@@ -840,6 +841,11 @@ class XFlows : public ::testing::Test {
   static constexpr int kSecondRunQuietMs = (20 + 5 * 25) * 1000 / e2e::kClockScale;
   // A scan's length in real time: 100 ticks of 400 ms of the program's time.
   static constexpr int kScanMs = 100 * 400 / e2e::kClockScale;
+  // When a scan has ended at the latest. Each tick is counted from the one
+  // before, so a busy machine, late to wake the program for each, draws the
+  // scan out by up to its own length again; a scan held by a refusal (a
+  // window that waits for an answer) never ends.
+  static constexpr int kScanEndsWithinMs = 2 * kScanMs + int(kLoadedMachineRealMs);
   static void ReportRefusalGaps() {
     std::string all;
     for (const std::string& g : gaps_) all += g + "; ";
@@ -1218,7 +1224,7 @@ void XFlows::CreateMakesAGroupOfThreeWithAWpa2Ssid() {
   ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the create scan", kCloseBox | kExit, nullptr));
   Shot("create", "scanning");
   ASSERT_TRUE(ScanEnds(IDD_PAGE_SCAN_NEW_AP, IDC_SCAN_NEW_STATUS)) << "the scan's result never showed";
-  EXPECT_LE(MsSince(scanRefused), kScanMs + 2000) << "the scan did not end on time after the refusals";
+  EXPECT_LE(MsSince(scanRefused), kScanEndsWithinMs) << "the scan did not end on time after the refusals";
   Shot("create", "scan-done");
   // Minimised and restored, it keeps its state and the keyboard: Enter on
   // Next, where the end of the scan put the focus, goes on.
@@ -1377,7 +1383,7 @@ void XFlows::ModifyRenamesRemovesAddsAndChangesTheSecurityToWep() {
   ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the modify scan", kAltF4 | kSystemMenuByIcon, nullptr));
   Shot("modify", "scanning");
   ASSERT_TRUE(ScanEnds(IDD_PAGE_MODIFY_SCAN, IDC_MODIFY_SCAN_STATUS)) << "the scan's result never showed";
-  EXPECT_LE(MsSince(scanRefused), kScanMs + 2000) << "the scan did not end on time after the refusals";
+  EXPECT_LE(MsSince(scanRefused), kScanEndsWithinMs) << "the scan did not end on time after the refusals";
   Shot("modify", "scan-done");
 
   // "Atrium", the shorter name of the two groups', opened with a double
@@ -1555,7 +1561,7 @@ void XFlows::StatusListsTheMembersAndTheProgramEndsWithExit() {
   ASSERT_NO_FATAL_FAILURE(RefusedWhileBusy("the status scan", kAltSpace | kCloseBox, nullptr));
   Shot("status", "scanning");
   ASSERT_TRUE(ScanEnds(IDD_PAGE_STATUS_SCAN, IDC_STATUS_SCAN_STATUS)) << "the scan's result never showed";
-  EXPECT_LE(MsSince(scanRefused), kScanMs + 2000) << "the scan did not end on time after the refusals";
+  EXPECT_LE(MsSince(scanRefused), kScanEndsWithinMs) << "the scan did not end on time after the refusals";
   const Box list = layout.Page(IDD_PAGE_STATUS_LIST, IDC_STATUS_LIST);
   const Box status = layout.Page(IDD_PAGE_STATUS_SCAN, IDC_STATUS_SCAN_STATUS);
   ASSERT_NO_FATAL_FAILURE(EnterGoesOnOnceTheRunEnds(

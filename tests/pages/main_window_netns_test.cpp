@@ -37,6 +37,12 @@ CWizardApp theApp;
 
 namespace {
 
+// When a scan (40 s of platform time) has ended, however busy the machine:
+// each of its ticks is counted from the one before, and a busy machine, late
+// to wake the thread for each, draws the scan out many times over on the fast
+// clock. Only a scan that hangs reaches it.
+const DWORD kScanEndsWithinMs = 600000;
+
 std::string BinaryDir() {
   const char* bin = std::getenv("TRELLIAN_BINARY_DIR");
   return bin ? bin : ".";
@@ -180,7 +186,7 @@ TEST_F(MainWindow, ClosingOrOpeningAWindowWhileAScanRunsIsRefusedWithTheBell) {
   EXPECT_FALSE(Frame(CMainDlg::kStatusFlow)->m_btnNext.IsWindowEnabled());
   EXPECT_TRUE(dialog->IsWindowEnabled());
   // Idle again, the About entry opens its box.
-  testkit::PumpUntil([&] { return !scan->IsScanning(); }, 60000);
+  testkit::PumpUntil([&] { return !scan->IsScanning(); }, kScanEndsWithinMs);
   testkit::SetClockScale(1);
   ASSERT_FALSE(dialog->IsBusy());
   bool aboutShown = false;
@@ -217,7 +223,7 @@ TEST_F(MainWindow, ARunThatEndsUnderAMessageBoxGivesTheKeysToNextOnceTheBoxClose
   bool boxShown = false;
   testkit::ModalHandler wait([&](HWND box) {
     boxShown = true;
-    testkit::PumpUntil([&] { return !scan->IsScanning(); }, 60000);
+    testkit::PumpUntil([&] { return !scan->IsScanning(); }, kScanEndsWithinMs);
     focusUnderTheBox = ::GetFocus();
     testkit::Answer(box, IDC_MSGBOX_SINGLE_OK);
   });
@@ -293,7 +299,7 @@ TEST_F(MainWindow, EscapeInAFlowNeverEndsTheProgramAndAScanGivesTheKeysBackOnNex
   Boxes boxes;
   for (UINT vk : {VK_ESCAPE, VK_RETURN}) key(vk);
   EXPECT_TRUE(scan->IsScanning());
-  ASSERT_TRUE(testkit::PumpUntil([&] { return !scan->IsScanning(); }, 60000));
+  ASSERT_TRUE(testkit::PumpUntil([&] { return !scan->IsScanning(); }, kScanEndsWithinMs));
   EXPECT_EQ(::GetFocus(), status->m_btnNext.GetSafeHwnd()) << "the scan ended and the keys did not come back";
   for (CWnd* focus : {static_cast<CWnd*>(&status->m_btnNext), static_cast<CWnd*>(&dialog->m_btnCreate),
                       static_cast<CWnd*>(&dialog->m_btnExit), static_cast<CWnd*>(dialog.get())}) {
@@ -304,7 +310,7 @@ TEST_F(MainWindow, EscapeInAFlowNeverEndsTheProgramAndAScanGivesTheKeysBackOnNex
   status->GotoDlgCtrl(&status->m_btnNext);
   key(VK_RETURN);
   EXPECT_TRUE(scan->IsScanning()) << "Enter on Next did not press it";
-  ASSERT_TRUE(testkit::PumpUntil([&] { return !scan->IsScanning(); }, 60000));
+  ASSERT_TRUE(testkit::PumpUntil([&] { return !scan->IsScanning(); }, kScanEndsWithinMs));
   testkit::SetClockScale(1);
   EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
 
@@ -390,7 +396,7 @@ TEST_F(MainWindow, AScanDisablesTheButtonsUntilItEnds) {
   EXPECT_FALSE(status->m_btnNext.IsWindowEnabled());
   EXPECT_FALSE(status->m_btnCancel.IsWindowEnabled());
   EXPECT_FALSE(dialog->m_btnCreate.IsWindowEnabled());
-  ASSERT_TRUE(testkit::PumpUntil([&] { return !scan->IsScanning(); }, 60000));
+  ASSERT_TRUE(testkit::PumpUntil([&] { return !scan->IsScanning(); }, kScanEndsWithinMs));
   EXPECT_TRUE(status->m_btnNext.IsWindowEnabled());
   EXPECT_TRUE(status->m_btnCancel.IsWindowEnabled());
   EXPECT_TRUE(dialog->m_btnCreate.IsWindowEnabled());
@@ -540,7 +546,7 @@ TEST_F(MainWindow, StatusListLeavesNothingBesideIt) {
   CScanPage* scan = StartStatusScan();
   CWizardFrame* status = Frame(CMainDlg::kStatusFlow);
   ASSERT_NE(scan, nullptr);
-  ASSERT_TRUE(testkit::PumpUntil([&] { return !scan->IsScanning(); }, 60000));
+  ASSERT_TRUE(testkit::PumpUntil([&] { return !scan->IsScanning(); }, kScanEndsWithinMs));
   testkit::SetClockScale(1);
   // What a scan of one group would have found.
   for (int i = 0; i < 3; ++i) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ CWizardApp theApp;
 namespace {
 
 const int kClockScale = 10;
-const DWORD kScanLimitMs = 60000;  // platform time; the scan itself takes 40 s
+const DWORD kScanLimitMs = 600000;  // platform time; the scan takes 40 s, which a busy machine draws out
 
 // Three factory-fresh access points, one of another model, the groups "Lobby"
 // (three members, one located "-") and "Roof" (two), and "Ghost", whose one
@@ -356,16 +357,25 @@ const int kFloodAhead = 100;  // well below what the program's socket holds
 const int kPeerSetAside = 5;  // the hostile peer's own records that are set aside
 
 // The peer floods while the page scans, no faster than the page takes the
-// announcements in; true when the scan ended after the whole flood.
+// announcements in; true when the scan ended after the whole flood. How many
+// a busy machine takes in within a stretch of time is no part of this: the
+// flood goes in at the clock's own speed, where the scan's 40 s leave it
+// room, and the clock speeds up again for the scan's end.
 bool FloodUntilTheScanEnds(HostilePeer& peer, CScanPage* page) {
+  const auto pump = [&](const std::function<bool()>& done) {
+    return testkit::PumpUntil(
+        [&] {
+          peer.Received(page->SetAside().Count());
+          return done() || !page->IsScanning();
+        },
+        kScanLimitMs);
+  };
+  testkit::SetClockScale(1);
   peer.Flood(kFloodMacs, kFloodAhead);
-  const bool ended = testkit::PumpUntil(
-      [&] {
-        peer.Received(page->SetAside().Count());
-        return !page->IsScanning();
-      },
-      kScanLimitMs);
-  return ended && peer.Flooded() == kFloodMacs;
+  pump([&] { return peer.Flooded() == kFloodMacs && page->SetAside().Count() >= kFloodMacs + kPeerSetAside; });
+  const bool whole = peer.Flooded() == kFloodMacs;
+  testkit::SetClockScale(kClockScale);
+  return pump([] { return false; }) && whole;
 }
 
 // How many lines of its font the page's result box holds.

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "windows_sys.h"
 
 namespace {
+// Milliseconds of real time since `began`.
+long long RealMsSince(std::chrono::steady_clock::time_point began) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+}
+
 long long EpochMs(const SYSTEMTIME& t) {
   struct tm parts = {};
   parts.tm_year = t.wYear - 1900;
@@ -17,11 +24,14 @@ long long EpochMs(const SYSTEMTIME& t) {
 
 TEST(SysClock, ProgramClockIsPlatformWallTimeInMilliseconds) {
   EXPECT_EQ(CLOCKS_PER_SEC, 1000);
+  // Moved by the advance and the real time between the readings, however
+  // long a busy machine kept the thread from running.
+  auto began = std::chrono::steady_clock::now();
   clock_t start = clock();
   PlatformClockAdvance(1500);
   clock_t advanced = clock();
   EXPECT_GE(advanced - start, 1500);
-  EXPECT_LT(advanced - start, 2500);
+  EXPECT_LE(advanced - start, 1500 + RealMsSince(began) + 2);  // each reading drops a part of a millisecond
 
   PlatformClockSetScale(100.0);
   start = clock();

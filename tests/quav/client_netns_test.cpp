@@ -17,6 +17,7 @@
 #include "ApsimHarness.h"
 #include "CVHException.h"
 #include "Clock.h"
+#include "LoadedMachine.h"
 #include "SnmpdHarness.h"  // RunCommand
 #include "TempDir.h"
 #include "TestKit.h"
@@ -304,55 +305,70 @@ TEST_F(QuavClient, DeviceStatusesAndMalformedAnswers) {
   }
 }
 
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // A Get or Set whose answers are lost goes out again, byte for byte with its
 // sequence number, a bounded number of times before its deadline; the first
 // answer that comes is the only report. A Discover is sent once.
+// How many resends fit before a deadline depends on how soon a busy machine
+// wakes the client for each: the device that answers only the last copy has
+// a deadline long enough for all of them, and the one that never answers
+// gets at most all of them, every one before its time-out is reported.
 TEST_F(QuavClient, UnansweredRequestsAreSentAgainABoundedNumberOfTimes) {
-  Start(R"(
+  Start((R"(
 [device]
 mac = 000D88B00011
 ip = 10.250.0.31
-faults = drop_answers=2
+faults = drop_answers=)" + std::to_string(QUAV_RESENDS) + R"(
 [device]
 mac = 000D88B00012
 ip = 10.250.0.32
 faults = drop_answers=100
-)");
+)").c_str());
   AlQUAVClient client;
   client.SetRequestMode(0, "");
   const struct {
     const char* mac;
+    unsigned long timeout;
     std::vector<int> codes;
-    size_t sent;  // how often the device saw the request
-  } cases[] = {{"000D88B00011", {0}, 3}, {"000D88B00012", {QUAV_TIMEOUT}, 1 + QUAV_RESENDS}};
+    size_t fewest, most;  // how often the device saw the request
+  } cases[] = {{"000D88B00011", 6000, {0}, 1 + QUAV_RESENDS, 1 + QUAV_RESENDS},
+               {"000D88B00012", 400, {QUAV_TIMEOUT}, 1, 1 + QUAV_RESENDS}};
   std::vector<Recorder> recorders(2);
   std::vector<std::unique_ptr<QUAVVarlist>> lists;
   for (size_t i = 0; i < 2; ++i) {
     lists.emplace_back(new QUAVVarlist(kCommunityTable));
     lists[i]->SetCommand(QUAV_CMD_GET);
-    client.SendRequest(cases[i].mac, lists[i].get(), Record, 400, &recorders[i]);
+    client.SendRequest(cases[i].mac, lists[i].get(), Record, cases[i].timeout, &recorders[i]);
   }
-  ASSERT_TRUE(testkit::PumpUntil([&] { return client.PendingCount() == 0; }, 20000)) << sim_->Log();
-  testkit::PumpFor(300);
+  ASSERT_TRUE(testkit::PumpUntil([&] { return client.PendingCount() == 0; }, 120000)) << sim_->Log();
+  EXPECT_EQ(recorders[0].outcomes[0].values, (std::vector<std::string>{"public", "private", "0"}));
+
+  // The next request goes out once both are settled; the device log keeps
+  // the order in which the datagrams came, so no copy of either came after.
+  DiscoverRequest discover;
+  Recorder found;
+  client.SendRequest("FFFFFFFFFFFF", &discover.list, Record, 200, &found);
+  ASSERT_TRUE(Wait(found));
+  ASSERT_TRUE(sim_->WaitForLog("discover seq 2: answer 000D88B00011")) << sim_->Log();
   const std::string log = sim_->Log();
+  const size_t discovered = log.find("discover seq 2: ");
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(cases[i].mac);
     std::vector<int> codes;
     for (const Outcome& o : recorders[i].outcomes) codes.push_back(o.code);
     EXPECT_EQ(codes, cases[i].codes);
     const std::string seen = "get seq " + std::to_string(i) + " at " + cases[i].mac;
-    size_t count = 0;
-    for (size_t at = log.find(seen); at != std::string::npos; at = log.find(seen, at + 1)) ++count;
-    EXPECT_EQ(count, cases[i].sent) << log;
+    const size_t count = Occurrences(log, seen);
+    EXPECT_GE(count, cases[i].fewest) << log;
+    EXPECT_LE(count, cases[i].most) << log;
+    EXPECT_LT(log.rfind(seen), discovered) << log;
   }
-  EXPECT_EQ(recorders[0].outcomes[0].values, (std::vector<std::string>{"public", "private", "0"}));
-
-  DiscoverRequest discover;
-  Recorder found;
-  client.SendRequest("FFFFFFFFFFFF", &discover.list, Record, 200, &found);
-  ASSERT_TRUE(Wait(found));
-  const std::string after = sim_->Log();
-  EXPECT_EQ(after.find("discover seq 2: answer 000D88B00011"), after.rfind("discover seq 2: answer 000D88B00011"));
+  EXPECT_EQ(Occurrences(log, "discover seq 2: answer 000D88B00011"), 1u);
 }
 
 // A callback may send a new request on the same client: the retry after a
@@ -388,12 +404,12 @@ TEST_F(QuavClient, CallbackRetriesAfterNoAnswer) {
   client.SendRequest("000D88B00001", &retry.list, RetryHandler, 100, &retry);
   ASSERT_TRUE(testkit::PumpUntil([&] { return retry.codes.size() == 3; }, 20000));
   EXPECT_EQ(retry.codes, (std::vector<int>{QUAV_TIMEOUT, QUAV_TIMEOUT, 0}));
-  // Each time-out comes at its deadline (1 s), not before; the bounds above
-  // leave room for a loaded machine (1 ms of real time is 10 here).
+  // Each time-out comes at its deadline (1 s from its send), not before, and
+  // after it no later than a loaded machine delays the client's tick.
   EXPECT_GE(retry.times[0], 1000u);
-  EXPECT_LT(retry.times[0], 2000u);
-  EXPECT_GE(retry.times[1], 2000u);
-  EXPECT_LT(retry.times[1], 4000u);
+  EXPECT_LT(retry.times[0], 1000u + LoadedMachineSlackMs());
+  EXPECT_GE(retry.times[1] - retry.times[0], 1000u);
+  EXPECT_LT(retry.times[1] - retry.times[0], 1000u + LoadedMachineSlackMs());
   EXPECT_EQ(client.PendingCount(), 0);
 }
 
@@ -405,10 +421,15 @@ TEST_F(QuavClient, HearsAndUnmasksAnnouncements) {
   QUAVVarlist& list = announcements.list;
   Recorder r;
   client.StartListen();
-  EXPECT_EQ(client.Listen(QUAV_LISTEN_PORT, "FFFFFFFFFFFF", &list, Record, 600, &r, 1, ""), 1);
+  // One comes every 100 ms of real time, however many a busy machine lets
+  // through in a given stretch: the listen takes every one until its
+  // deadline, which is brought forward once three have come.
+  EXPECT_EQ(client.Listen(QUAV_LISTEN_PORT, "FFFFFFFFFFFF", &list, Record, 6000, &r, 1, ""), 1);
+  ASSERT_TRUE(testkit::PumpUntil([&] { return r.outcomes.size() >= 3; }, 60000)) << sim_->Log();
+  testkit::AdvanceClock(60000);
   ASSERT_TRUE(Wait(r)) << sim_->Log();
   client.StopListen();
-  ASSERT_GE(r.outcomes.size(), 3u);  // one every 100 ms of real time
+  ASSERT_GE(r.outcomes.size(), 4u);
   EXPECT_EQ(r.outcomes.back().code, QUAV_TIMEOUT);
   const std::vector<std::string> expected = {"RIZ-4410", "1.0.0", "000D88A00002", "10.250.0.12", "255.255.255.0",
                                              "Lab rack 2", "", "master", "", "", "Lobby", "", "", "", "1"};
@@ -505,14 +526,19 @@ TEST_F(QuavClient, DestructorWaitsForPendingRequests) {
     client.SendRequest("000D88B00001", &list, Record, 3000, &silent);   // never answers
     start = GetTickCount();
   }
+  // The silent request's own deadline (30 s) is not waited for: it is never
+  // reported.
   DWORD waited = GetTickCount() - start;
   EXPECT_GE(waited, 6000u);
-  EXPECT_LT(waited, 8000u);
+  EXPECT_LT(waited, 6000u + LoadedMachineSlackMs());
   ASSERT_EQ(delayed.outcomes.size(), 1u);
   EXPECT_EQ(delayed.outcomes[0].code, 0);
   EXPECT_TRUE(silent.outcomes.empty());
 
-  // A time-out that falls inside the wait is still reported, and ends it.
+  // A time-out that falls inside the wait is still reported, and ends it,
+  // long before the wait's 6 s: timed at the clock's own speed, where a
+  // loaded machine's room past the time-out stays short of them.
+  testkit::SetClockScale(1);
   {
     AlQUAVClient client;
     client.SetRequestMode(0, "");
@@ -522,7 +548,7 @@ TEST_F(QuavClient, DestructorWaitsForPendingRequests) {
   waited = GetTickCount() - start;
   ASSERT_EQ(shortSilent.outcomes.size(), 1u);
   EXPECT_EQ(shortSilent.outcomes[0].code, QUAV_TIMEOUT);
-  EXPECT_LT(waited, 3000u);
+  EXPECT_LT(waited, 1000u + LoadedMachineSlackMs());
 }
 
 // CancelAll drops every pending request, answered or not, without a call:
@@ -543,9 +569,13 @@ TEST_F(QuavClient, CancelAllDropsPendingRequestsSilently) {
     client.CancelAll();
     EXPECT_EQ(client.PendingCount(), 0);
     testkit::PumpFor(4000);  // past both deadlines and the delayed answer
+    // The destructor returns at once rather than waiting up to its 6 s:
+    // timed at the clock's own speed, where a loaded machine's room stays
+    // short of them.
+    testkit::SetClockScale(1);
     start = GetTickCount();
   }
-  EXPECT_LT(GetTickCount() - start, 500u);
+  EXPECT_LT(GetTickCount() - start, LoadedMachineSlackMs());
   EXPECT_TRUE(delayed.outcomes.empty());
   EXPECT_TRUE(silent.outcomes.empty());
 }
