@@ -74,7 +74,11 @@ class ApplySnmp : public ::testing::Test {
   // no box may hold it. Its log; the devices stay up.
   std::vector<std::string> RunChainOfTwo(const std::string& more);
   // The second instance, given the first one's records and its target.
+  // The second run takes the first's group list, its target and, as the
+  // pages of one frame do, its record of what the showing opened; `from`
+  // outlives `to`.
   static void HandOn(ApplyHost& from, ApplyHost& to) {
+    to.page.m_pFlowRecord = &from.page.Record();
     for (POSITION pos = from.page.m_groupList.GetHeadPosition(); pos;)
       to.page.m_groupList.AddTail(new CDeviceRecord(*static_cast<CDeviceRecord*>(from.page.m_groupList.GetNext(pos))));
     to.page.SetSnmpTarget(from.page.m_strAgentIp, from.page.m_strReadCommunity, from.page.m_strWriteCommunity);

@@ -112,7 +112,16 @@ struct Tally {
   int flows = 0, completed = 0, wrong = 0, healthyNamed = 0, named = 0;
 };
 
-TEST_F(LossyNetwork, KernelLossLeavesNoDeviceSilentlyWrongOrFalselyNamed) {
+// The flows over the kernel's loss run on a clock twice as slow as the
+// simulator's own loss flows: a try of 2.5 s is then 125 ms of real time,
+// which a loaded machine's late answers do not reach, so that what is lost
+// is what the rule dropped.
+class KernelLossNetwork : public LossyNetwork {
+ protected:
+  KernelLossNetwork() { clock_scale_ = 20; }
+};
+
+TEST_F(KernelLossNetwork, KernelLossLeavesNoDeviceSilentlyWrongOrFalselyNamed) {
   const struct {
     int percent;
     int flows;
