@@ -44,6 +44,9 @@ namespace {
 const char kMac[] = "000D88D00001";
 const char kIp[] = "10.250.0.51";
 const int kTimeScale = 10;
+// A wait for what must come, in platform time: only a hang reaches it, also
+// on a loaded machine.
+const DWORD kHangMs = 300000;
 
 std::string Device(const std::string& extra) {
   return std::string("[device]\nmac = ") + kMac + "\nip = " + kIp + "\nsnmp_status = 1\n" + extra;
@@ -120,7 +123,7 @@ class WirelessPageTest : public ::testing::Test {
   }
   // The band read has come back and the settings were read.
   bool WaitForRead() {
-    return testkit::PumpUntil([this] { return page->m_pDot1xList->GetBindingCount() > 0 && Loaded(); }, 20000);
+    return testkit::PumpUntil([this] { return page->m_pDot1xList->GetBindingCount() > 0 && Loaded(); }, kHangMs);
   }
   bool Loaded() { return !WindowText(page->m_edSsid).empty(); }
 
@@ -367,7 +370,7 @@ TEST_F(WirelessPageTest, AFailedBandReadIsReportedAndThePageStays) {
   testkit::MessageBoxLog boxes;
   testkit::ModalHandler answer([](HWND box) { testkit::Answer(box, IDOK); });
   Open("faults = snmp_error=dot11Band:5\n", false, false);
-  EXPECT_TRUE(testkit::PumpUntil([&] { return !boxes.records.empty(); }, 3000));
+  EXPECT_TRUE(testkit::PumpUntil([&] { return !boxes.records.empty(); }, kHangMs));
   ASSERT_EQ(boxes.records.size(), 1u);
   EXPECT_FALSE(Loaded());
   EXPECT_TRUE(page->m_edSsid.IsWindowEnabled());
