@@ -160,7 +160,6 @@ bool ForgedScan(TimedScanPage& page, HostilePeer& peer, int devices, int scale) 
   const bool ended = pump.Run([&] { return !page.IsScanning(); },
                               [&] { return peer.ForgedAnnounced() + peer.ForgedAnswered(); }, 10 * 60 * 1000.0);
   const CString result = page.StatusText();
-  const int firstLineEnd = result.Find('\n');
   std::printf("forged devices N                  %d (announced %d, answers sent %d)\n", devices,
               peer.ForgedAnnounced(), peer.ForgedAnswered());
   std::printf("longest stretch, queue not empty  %.1f ms\n", pump.longestBusyMs);
@@ -169,8 +168,9 @@ bool ForgedScan(TimedScanPage& page, HostilePeer& peer, int devices, int scale) 
   std::printf("tick that ended it                %.1f ms\n", page.endMs);
   std::printf("rows handed on                    %d group records, %d device records\n",
               int(page.m_groupList.GetCount()), int(page.m_deviceList.GetCount()));
-  std::printf("result                            %s\n",
-              (firstLineEnd < 0 ? result : result.Left(firstLineEnd)).GetString());
+  CString shown = result;
+  shown.Replace("\n", " / ");
+  std::printf("result                            %s\n", shown.GetString());
   std::printf("message boxes opened              %d%s%s\n", int(boxes.size()), boxes.empty() ? "" : ": ",
               boxes.empty() ? "" : boxes.front().c_str());
   for (int around : {2000, 40000}) {

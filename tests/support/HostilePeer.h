@@ -15,9 +15,9 @@
 // Forge(n, announce, answer) has it stand for n devices that pass every
 // check (distinct MACs 0252490xxxxx, host addresses of 10.0.0.0/8, model
 // "RIZ-4410", each Master of a group of its own name): each announces itself
-// once to port 55000, and each answers every Discover that does not name its
-// MAC (an earlier Discover's answers not yet sent are dropped for the
-// newer). Both go out as fast as the receiving socket takes them: never more
+// once to port 55000, and each answers the last Discover heard before and
+// every Discover after, where it does not name its MAC (an earlier
+// Discover's answers not yet sent are dropped for the newer). Both go out as fast as the receiving socket takes them: never more
 // than a quarter of its buffer waiting in it, so that the kernel drops none.
 #pragma once
 
@@ -75,6 +75,7 @@ class HostilePeer {
   std::atomic<int> forged_{0};
   std::atomic<bool> forgeAnnounce_{false}, forgeAnswer_{false};
   std::atomic<int> announced_{0}, answered_{0};
+  std::atomic<bool> answerLastHeard_{false};
   long forgeWaitLimit_ = 0;
   struct AnswerStream {
     bool open = false;
@@ -83,7 +84,7 @@ class HostilePeer {
     uint16_t port = 0;     // network order
     int next = 0;
     std::set<std::string> named;
-  } stream_;
+  } stream_, lastHeard_;
   mutable std::mutex heardLock_;
   std::vector<Discover> heard_;
   std::thread thread_;
