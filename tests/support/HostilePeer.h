@@ -63,6 +63,7 @@ class HostilePeer {
   // The address and port of the asker come in network order.
   void Heard(const uint8_t* request, int length, uint32_t address, uint16_t port);
   void ForgeBurst();
+  int RoomAt(uint16_t port) const;
 
   int socket_ = -1;
   bool bound_ = false;
