@@ -11,11 +11,12 @@
 // devices each announce themselves once and answer the scan's Discover (and
 // its resend, where it does not name them), during the program's first scan.
 // It prints the longest stretch of real time in which the GUI thread's queue
-// never emptied (nothing else could be painted or timed then), how late past
-// its nominal 40 s / S the scan ended, the rows the scan hands to the next
-// page, and the GUI thread's CPU time per answer near the 2,000th and the
-// 40,000th answer the peer sent (both kinds counted together; 2,000 answers
-// around each).
+// never emptied (nothing else could be painted or timed then), with the
+// thread's CPU time in it (which tells its work from a loaded machine's wait
+// for a CPU), how late past its nominal 40 s / S the scan ended, the rows
+// the scan hands to the next page, and the GUI thread's CPU time per answer
+// near the 2,000th and the 40,000th answer the peer sent (both kinds counted
+// together; 2,000 answers around each).
 //
 // The page binds the QUAV ports and broadcasts, so it runs only inside a
 // private network (tools/netns-run). The flood goes out as fast as the page
@@ -103,23 +104,32 @@ double ThreadCpuMs() {
 // thread's CPU time against the count `sent` gives.
 struct MeasuredPump {
   double longestBusyMs = 0;
+  double longestBusyCpuMs = 0;  // of it, on the CPU: the rest the thread waited for one
   std::vector<std::pair<int, double>> cpuAtSent;  // (sent, CPU ms), sent rising
 
   bool Run(const std::function<bool()>& done, const std::function<int()>& sent, double limitMs) {
     const RealClock::time_point start = RealClock::now();
     RealClock::time_point busySince;
+    double busySinceCpu = 0;
     bool busy = false;
     for (;;) {
       MSG msg;
       if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (!busy) busySince = RealClock::now();
+        if (!busy) {
+          busySince = RealClock::now();
+          busySinceCpu = ThreadCpuMs();
+        }
         busy = true;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
         const int count = sent();
         if (cpuAtSent.empty() || count >= cpuAtSent.back().first + 50) cpuAtSent.emplace_back(count, ThreadCpuMs());
       } else {
-        if (busy) longestBusyMs = std::max(longestBusyMs, MsBetween(busySince, RealClock::now()));
+        const double stretch = busy ? MsBetween(busySince, RealClock::now()) : 0;
+        if (stretch > longestBusyMs) {
+          longestBusyMs = stretch;
+          longestBusyCpuMs = ThreadCpuMs() - busySinceCpu;
+        }
         busy = false;
         if (done()) return true;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
@@ -162,7 +172,8 @@ bool ForgedScan(TimedScanPage& page, HostilePeer& peer, int devices, int scale) 
   const CString result = page.StatusText();
   std::printf("forged devices N                  %d (announced %d, answers sent %d)\n", devices,
               peer.ForgedAnnounced(), peer.ForgedAnswered());
-  std::printf("longest stretch, queue not empty  %.1f ms\n", pump.longestBusyMs);
+  std::printf("longest stretch, queue not empty  %.1f ms (%.1f ms of it on the CPU)\n", pump.longestBusyMs,
+              pump.longestBusyCpuMs);
   std::printf("end of scan                       %.1f ms past its nominal %.0f ms%s\n",
               ended ? MsBetween(start, page.endedAt) - nominalMs : -1.0, nominalMs, ended ? "" : " (DID NOT END)");
   std::printf("tick that ended it                %.1f ms\n", page.endMs);
