@@ -22,12 +22,12 @@
 
 // The most devices one scan lists, and the most MACs a task remembers as
 // heard: 4,096. A group is at most 32 access points on one Ethernet segment,
-// one broadcast domain; a /20, the largest that networks run as one (beyond
-// it the broadcasts of its hosts load every one of them), holds 4,094 hosts,
-// of which the access points are a small part. More distinct devices than
-// this answering one scan are a flood, forged or broken: they are counted,
-// not listed, so that the lists, the result and the next page keep the size
-// of a real LAN.
+// one broadcast domain. Networks keep a broadcast domain well within a /20
+// (4,094 hosts): beyond that, the broadcasts of its hosts load every one of
+// them; and access points are a small part of a segment's hosts. More
+// distinct devices than this answering one scan are a flood, forged or
+// broken: they are counted, not listed, so that the lists, the result and
+// the next page keep the size of a real LAN.
 const int kMostScannedDevices = 4096;
 
 // Status 0: one device; the record lives only for the call (the owner copies

@@ -269,7 +269,8 @@ void AlQUAVClient::TakeAnswers() {
   static thread_local std::vector<BYTE> buffer(kReceiveBufferSize);
   for (;;) {
     if (m_socket == INVALID_SOCKET) return;
-    if (GetTickCount() - start >= kAnswerBatchMs) {
+    // Only the timer can take up what a held notice leaves.
+    if (m_nTimer && GetTickCount() - start >= kAnswerBatchMs) {
       SetNotices(FALSE);
       return;
     }

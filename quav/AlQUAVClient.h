@@ -4,10 +4,11 @@
 // messages of its own hidden window, and every callback runs there.
 //
 // A notice takes the datagrams waiting, one after the other, for at most
-// kAnswerBatchMs. When more are still waiting then (a flood of answers),
-// the notices are switched off until the client's next timer tick; the
-// thread reaches a timer only once it has no posted message and nothing to
-// paint, so paint and the other timers get through between batches.
+// kAnswerBatchMs. When that time is up before the socket ran dry (a flood of
+// answers), the notices are switched off until the client's next timer
+// tick; the thread reaches a timer only once it has no posted message and
+// nothing to paint, so paint and the other timers get through between
+// batches.
 #pragma once
 
 #include <memory>
@@ -110,7 +111,7 @@ class QUAV_API AlQUAVClient : public CWnd {
   UINT_PTR m_nTimer;
   BOOL m_bListenMode;
   BOOL m_bListening;
-  BOOL m_bNoticesHeld = FALSE;  // a batch ended with datagrams still waiting
+  BOOL m_bNoticesHeld = FALSE;  // a batch's time was up: the timer takes over
   DWORD m_threadId;
   // Goes false when the client is destroyed, for a batch whose callback ended it.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
