@@ -234,6 +234,10 @@ void CScanPage::EndScan() {
   KillTimer(m_design.timerId);
   SetWaitCursor(0);
   SetBusy(FALSE);
+  // The listening window closes with the scan: an announcement that comes in
+  // its last moments, after the merge, is not listed unconfirmed.
+  for (CDiscoveryTask* task : {m_pDiscoveryA, m_pDiscoveryB})
+    if (task) task->Forget(this);
   Merge();
   m_nScanning = 0;
   CString line = ResultLine();

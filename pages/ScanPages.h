@@ -7,8 +7,8 @@
 // tick merges the two lists and writes the result line. While a scan runs the
 // frame's and the main dialog's buttons are disabled and the main dialog
 // shows the wait cursor; ticks that come while no scan runs change nothing,
-// so a list is merged once per scan and a record that comes after the merge
-// stays where it arrived.
+// so a list is merged once per scan. The tasks forget the page when its scan
+// ends; a record handed to it after the merge stays where it arrived.
 //
 // Ownership: a page owns the records of its two lists; the frame hands the
 // later pages copies of the pointers. The create and status pages free both
