@@ -62,7 +62,8 @@ class HostilePeer {
   int FloodBurst() const;
   // The address and port of the asker come in network order.
   void Heard(const uint8_t* request, int length, uint32_t address, uint16_t port);
-  void ForgeBurst();
+  // Sends what the receiving sockets have room for; how many went out.
+  int ForgeBurst();
   int RoomAt(uint16_t port) const;
 
   int socket_ = -1;
