@@ -1,6 +1,8 @@
 #include "CDiscoveryTask.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "DelayPumpMessages.h"
 #include "InputChecks.h"
@@ -88,10 +90,14 @@ CDiscoveryTask::~CDiscoveryTask() {
   delete m_pClient;
 }
 
-void CDiscoveryTask::ClearSeenMacs() { m_seenMacs.RemoveAll(); }
+void CDiscoveryTask::ClearSeenMacs() {
+  m_seenMacs.RemoveAll();
+  std::unordered_set<std::string>().swap(m_seenMacSet);
+}
 
 void CDiscoveryTask::AddSeenMac(const CString& mac) {
-  if (!m_seenMacs.Find(mac)) m_seenMacs.AddTail(mac);
+  if (int(m_seenMacSet.size()) >= kMostScannedDevices || !m_seenMacSet.insert(mac.str()).second) return;
+  m_seenMacs.AddTail(mac);
 }
 
 void CDiscoveryTask::Forget(void* owner) {
@@ -111,12 +117,7 @@ void CDiscoveryTask::Run(DiscoveryResultProc proc, void* owner, SetAsideAnswers*
   m_pSetAside = aside;
   try {
     m_list = QUAVVarlist(m_nMode == kBroadcast ? kBroadcastDiscoveryTable : kListenDiscoveryTable);
-    for (POSITION pos = m_seenMacs.GetHeadPosition(); pos;) {
-      const CString& mac = m_seenMacs.GetNext(pos);
-      if (mac.IsEmpty()) continue;
-      int index = m_list.Append(1, "0007", "MacAddress", 14, QUAV_WRITE, nullptr, nullptr) - 1;
-      m_list[index]->value = mac;
-    }
+    NameSeenMacs();
     m_list.SetSecurityMode(QUAV_SECURITY_NONE, "");
     if (m_nMode == kBroadcast) {
       m_list.SetCommand(QUAV_CMD_DISCOVER);
@@ -131,6 +132,26 @@ void CDiscoveryTask::Run(DiscoveryResultProc proc, void* owner, SetAsideAnswers*
     return;
   }
   while (!m_bAsync && !m_bDone) DelayPumpMessages(200);
+}
+
+// The seen MACs go into the request, the first heard first, as long as the
+// request stays within what the client sends: past about 680 MACs it would
+// not, and the request would fail instead of going out.
+void CDiscoveryTask::NameSeenMacs() {
+  std::vector<BYTE> buffer(QUAV_MAX_REQUEST_SIZE);
+  m_list.SetCommand(QUAV_CMD_DISCOVER);  // the items a Discover carries
+  const int tableBytes = m_list.PutValuesToBuff(buffer.data(), int(buffer.size()));
+  int room = QUAV_MAX_REQUEST_SIZE - QUAV_HEADER_SIZE - std::max(tableBytes, 0);
+  for (POSITION pos = m_seenMacs.GetHeadPosition(); pos;) {
+    const CString& mac = m_seenMacs.GetNext(pos);
+    if (mac.IsEmpty()) continue;
+    const int itemBytes = m_list.PutValueToBuffer(1, "0007", 14, mac, buffer.data(), room);
+    if (itemBytes == QUAV_BAD_PACKET) break;  // no room left
+    if (itemBytes < 0) continue;            // no MAC a device could have
+    room -= itemBytes;
+    int index = m_list.Append(1, "0007", "MacAddress", 14, QUAV_WRITE, nullptr, nullptr) - 1;
+    m_list[index]->value = mac;
+  }
 }
 
 void CDiscoveryTask::OnResponse(VhQUAVError* error, basicVarList* list, void* user) {

@@ -3,7 +3,9 @@
 // answers for 5 s; mode 0 listens on UDP port 55000 for the announcements that
 // group members send by themselves, for 20 s. The first time-out of a task's
 // life is retried once, with the devices already heard listed in the request
-// so that they keep quiet. A device that answers with a failure status, and
+// so that they keep quiet: as many as one request holds (about 680), the
+// first heard; on a larger LAN the others answer again, and the owner takes
+// their answers as repeats. A device that answers with a failure status, and
 // an answer that names no valid device, is set aside in the owner's list
 // (SetAsideAnswers); the scan goes on for the others.
 //
@@ -14,6 +16,19 @@
 #include "CDeviceRecord.h"
 #include "DeviceTask.h"
 #include "SetAsideAnswers.h"
+
+#include <string>
+#include <unordered_set>
+
+// The most devices one scan lists, and the most MACs a task remembers as
+// heard: 4,096. A group is at most 32 access points on one Ethernet segment,
+// one broadcast domain. Networks keep a broadcast domain well within a /20
+// (4,094 hosts): beyond that, the broadcasts of its hosts load every one of
+// them; and access points are a small part of a segment's hosts. More
+// distinct devices than this answering one scan are a flood, forged or
+// broken: they are counted, not listed, so that the lists, the result and
+// the next page keep the size of a real LAN.
+const int kMostScannedDevices = 4096;
 
 // Status 0: one device; the record lives only for the call (the owner copies
 // it). Status 1: the scan is finished. Status -1: it failed; no record.
@@ -45,6 +60,7 @@ class CDiscoveryTask {
   // which the owner keeps until the task forgets it.
   void Run(DiscoveryResultProc proc, void* owner, SetAsideAnswers* aside = nullptr);
   void ClearSeenMacs();
+  // Remembers a MAC heard, once, while fewer than kMostScannedDevices are.
   void AddSeenMac(const CString& mac);
   // The owner is going away: the running scan reports nothing more to it,
   // and sets nothing more aside in its list.
@@ -63,6 +79,7 @@ class CDiscoveryTask {
   void ReportDevice(basicVarList* list);
   void End(int status);
   void SetAside(const SetAsideAnswers::Entry& entry);
+  void NameSeenMacs();
 
   DiscoveryResultProc m_pfnResult = nullptr;
   void* m_pOwner = nullptr;
@@ -72,7 +89,8 @@ class CDiscoveryTask {
   int m_nRetries = 1;
   BOOL m_bDone = FALSE;
   int m_nMode;
-  CStringList m_seenMacs;
+  CStringList m_seenMacs;  // in the order heard
+  std::unordered_set<std::string> m_seenMacSet;
   CQUAVTaskClient* m_pClient;
   QUAVVarlist m_list;
 };

@@ -4,20 +4,17 @@
 // so that a MAC set aside by both, or again after a resend, is one entry, and
 // nothing outlives the scan it tells of.
 //
-// A flood of bogus answers costs bounded memory and time: MACs are
-// remembered in a hash set as they arrive, at most kRememberedMacs of them,
-// and only the first kKeptEntries keep their words, more than a page's result
-// box shows. Once the set is full an answer is counted each time it comes, as
-// it can no longer be told from one already counted. Each MAC remembered is
-// written once to standard error, in the words the owner's describer gives;
-// the set's filling up is written once.
+// A flood of bogus answers costs bounded memory and time: MACs are counted
+// as they arrive (DistinctMacs: at most kRememberedMacs told apart), and only
+// the first kKeptEntries keep their words, more than a page's result box
+// shows. Each MAC remembered is written once to standard error, in the words
+// the owner's describer gives; the set's filling up is written once.
 #pragma once
 
 #include <functional>
-#include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "DistinctMacs.h"
 #include "afx.h"
 
 class SetAsideAnswers {
@@ -37,9 +34,7 @@ class SetAsideAnswers {
   };
   using Describer = std::function<CString(const Entry&)>;
 
-  // A broadcast domain the scan reaches holds no more hosts than a /16
-  // subnet: beyond that many distinct MACs an answer is surely bogus.
-  static constexpr int kRememberedMacs = 65536;
+  static constexpr int kRememberedMacs = DistinctMacs::kRemembered;
   static constexpr int kKeptEntries = 16;
 
   explicit SetAsideAnswers(Describer describe) : m_describe(std::move(describe)) {}
@@ -49,11 +44,11 @@ class SetAsideAnswers {
   // The first entries, one per MAC, in the order they came.
   const std::vector<Entry>& Entries() const { return m_entries; }
   // The MACs remembered and the answers that came after the set was full.
-  int Count() const { return int(m_macs.size()) + m_nUnremembered; }
+  int Count() const { return m_macs.Count(); }
 
  private:
   Describer m_describe;
   std::vector<Entry> m_entries;
-  std::unordered_set<std::string> m_macs;
-  int m_nUnremembered = 0;
+  DistinctMacs m_macs;
+  bool m_bFullSaid = false;
 };

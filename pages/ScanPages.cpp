@@ -1,6 +1,8 @@
 #include "ScanPages.h"
 
+#include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 #include "CDeviceRecord.h"
 #include "CDiscoveryTask.h"
@@ -118,6 +120,7 @@ void CScanPage::StartScan() {
     m_pDiscoveryB->ClearSeenMacs();
     m_pDiscoveryB->Run(OnDeviceFound, this, &m_setAside);
   }
+  m_scanStart = GetTickCount();
   SetTimer(m_design.timerId, kTickMs, nullptr);
   m_nTicks = 0;
   m_progressPlaceholder.SetRange(0, kTicksPerScan);
@@ -126,6 +129,37 @@ void CScanPage::StartScan() {
   m_nScanning = 1;
   m_nNoResult = 0;
   ForgetPreviousScan();
+  ForgetRecordsByMac();
+  m_unlisted.Clear();
+}
+
+void CScanPage::ForgetRecordsByMac() {
+  RecordsByMac().swap(m_groupsByMac);
+  RecordsByMac().swap(m_devicesByMac);
+}
+
+BOOL CScanPage::HasRoomFor(const CPtrList& list, const CString& mac) {
+  if (IndexOf(list).count(mac.str())) return FALSE;
+  if (list.GetCount() < kMostScannedDevices) return TRUE;
+  m_unlisted.Add(mac);
+  return FALSE;
+}
+
+POSITION CScanPage::FindByMac(const CPtrList& list, const CString& mac) const {
+  const RecordsByMac& index = IndexOf(list);
+  const auto found = index.find(mac.str());
+  return found == index.end() ? nullptr : found->second;
+}
+
+void CScanPage::KeepRecord(CPtrList& list, CDeviceRecord* record, BOOL atHead) {
+  IndexOf(list)[record->m_strMac.str()] = atHead ? list.AddHead(record) : list.AddTail(record);
+}
+
+void CScanPage::DropRecord(CPtrList& list, POSITION at) {
+  auto* record = static_cast<CDeviceRecord*>(list.GetAt(at));
+  IndexOf(list).erase(record->m_strMac.str());
+  list.RemoveAt(at);
+  delete record;
 }
 
 void CScanPage::ForgetPreviousScan() {
@@ -154,24 +188,22 @@ void CScanPage::CopyAnswer(const CDeviceRecord& from, CDeviceRecord& to) const {
 int CScanPage::OnGroupFound(int status, CDeviceRecord* record, void* owner) {
   auto* page = static_cast<CScanPage*>(owner);
   if (status != 0 || !record || !page) return 0;
-  if (IsMacInList(record->m_strMac, &page->m_groupList)) return 0;
   const char* role = RoleName(record->m_strRole);
-  if (!role) return 0;
+  if (!role || !page->HasRoomFor(page->m_groupList, record->m_strMac)) return 0;
   auto* member = new CDeviceRecord;
   page->CopyAnswer(*record, *member);
   member->m_strRole = role;
-  page->m_groupList.AddTail(member);
+  page->KeepRecord(page->m_groupList, member, FALSE);
   return 0;
 }
 
 int CScanPage::OnDeviceFound(int status, CDeviceRecord* record, void* owner) {
   auto* page = static_cast<CScanPage*>(owner);
   if (status != 0 || !record || !page) return 0;
-  if (IsMacInList(record->m_strMac, &page->m_deviceList)) return 0;
-  if (record->m_strModel != kModel) return 0;
+  if (record->m_strModel != kModel || !page->HasRoomFor(page->m_deviceList, record->m_strMac)) return 0;
   auto* device = new CDeviceRecord;
   page->CopyAnswer(*record, *device);
-  page->m_deviceList.AddHead(device);
+  page->KeepRecord(page->m_deviceList, device, TRUE);
   page->DeviceAdded();
   return 0;
 }
@@ -181,8 +213,19 @@ void CScanPage::OnTimer(UINT_PTR) {
   if (!m_nScanning) return;
   ++m_nTicks;
   if (m_pProgress) m_pProgress->SetPos(m_nTicks, 1);
-  if (m_nTicks < kTicksPerScan) return;
+  if (m_nTicks < kTicksPerScan) {
+    ScheduleNextTick();
+    return;
+  }
   EndScan();
+}
+
+void CScanPage::ScheduleNextTick() {
+  const DWORD elapsed = GetTickCount() - m_scanStart;
+  const DWORD byCount = DWORD(m_nTicks + 1) * kTickMs;
+  const DWORD onGrid = (elapsed / kTickMs + 1) * kTickMs;
+  const DWORD due = std::min(byCount, onGrid);
+  SetTimer(m_design.timerId, due > elapsed ? UINT(due - elapsed) : 1, nullptr);
 }
 
 void CScanPage::EndScan() {
@@ -191,13 +234,19 @@ void CScanPage::EndScan() {
   KillTimer(m_design.timerId);
   SetWaitCursor(0);
   SetBusy(FALSE);
+  // The listening window closes with the scan: an announcement that comes in
+  // its last moments, after the merge, is not listed unconfirmed.
+  for (CDiscoveryTask* task : {m_pDiscoveryA, m_pDiscoveryB})
+    if (task) task->Forget(this);
   Merge();
   m_nScanning = 0;
-  const CString line = ResultLine();
+  CString line = ResultLine();
+  if (m_unlisted.Count() > 0)
+    line += "\n" + FormatLangText(LangText(m_pApp, "IDS_STR_SCAN_UNLISTED"), {m_unlisted.Count()});
   if (m_setAside.Count() > 0)
     SetStatusText(WithSetAside(line), TRUE);
   else
-    SetStatusText(line, FALSE);
+    SetStatusText(line, m_unlisted.Count() > 0);
 }
 
 CSize CScanPage::StatusSize(CWnd& status, BOOL tall) {
@@ -254,13 +303,7 @@ CString CScanPage::WithSetAside(const CString& line) {
   return shown < count ? text + more(count - shown) : text;
 }
 
-POSITION CScanPage::FindCandidateByMac(const CString& mac) {
-  for (POSITION pos = m_deviceList.GetHeadPosition(); pos;) {
-    POSITION at = pos;
-    if (static_cast<CDeviceRecord*>(m_deviceList.GetNext(pos))->m_strMac == mac) return at;
-  }
-  return nullptr;
-}
+POSITION CScanPage::FindCandidateByMac(const CString& mac) { return FindByMac(m_deviceList, mac); }
 
 void CScanPage::Merge() {
   for (POSITION pos = m_groupList.GetHeadPosition(); pos;) {
@@ -268,14 +311,11 @@ void CScanPage::Merge() {
     auto* member = static_cast<CDeviceRecord*>(m_groupList.GetNext(pos));
     POSITION match = FindCandidateByMac(member->m_strMac);
     if (match) {
-      auto* device = static_cast<CDeviceRecord*>(m_deviceList.GetAt(match));
-      TakeOver(*device, *member);
+      TakeOver(*static_cast<CDeviceRecord*>(m_deviceList.GetAt(match)), *member);
       member->m_nConfirmed = 1;
-      m_deviceList.RemoveAt(match);
-      delete device;
+      DropRecord(m_deviceList, match);
     } else {
-      m_groupList.RemoveAt(at);
-      delete member;
+      DropRecord(m_groupList, at);
     }
   }
 }
@@ -286,9 +326,10 @@ void CScanPage::TakeOver(const CDeviceRecord& device, CDeviceRecord& member) {
 
 int CScanPage::CollectGroupNames() {
   m_groupNames.RemoveAll();
+  std::unordered_set<std::string> named;
   for (POSITION pos = m_groupList.GetHeadPosition(); pos;) {
     const CString& name = static_cast<CDeviceRecord*>(m_groupList.GetNext(pos))->m_strGroupName;
-    if (!m_groupNames.Find(name)) m_groupNames.AddHead(name);
+    if (named.insert(name.str()).second) m_groupNames.AddHead(name);
   }
   return static_cast<int>(m_groupNames.GetCount());
 }
@@ -319,6 +360,7 @@ void CScanPage::OnDestroy() {
     if (task) task->Forget(this);
   FreeRecordList(&m_groupList);
   FreeRecordList(&m_deviceList);
+  ForgetRecordsByMac();
   delete m_pProgress;
   m_pProgress = nullptr;
 }
@@ -354,13 +396,11 @@ void CScanNewApPage::Merge() {
     POSITION at = pos;
     auto* member = static_cast<CDeviceRecord*>(m_groupList.GetNext(pos));
     if (POSITION match = FindCandidateByMac(member->m_strMac)) {
-      delete static_cast<CDeviceRecord*>(m_deviceList.GetAt(match));
-      m_deviceList.RemoveAt(match);
+      DropRecord(m_deviceList, match);
       --m_nCandidates;
       if (member->m_strGroupName == m_strGroupName) m_nExists = 1;
     }
-    m_groupList.RemoveAt(at);
-    delete member;
+    DropRecord(m_groupList, at);
   }
 }
 

@@ -7,8 +7,8 @@
 // tick merges the two lists and writes the result line. While a scan runs the
 // frame's and the main dialog's buttons are disabled and the main dialog
 // shows the wait cursor; ticks that come while no scan runs change nothing,
-// so a list is merged once per scan and a record that comes after the merge
-// stays where it arrived.
+// so a list is merged once per scan. The tasks forget the page when its scan
+// ends; a record handed to it after the merge stays where it arrived.
 //
 // Ownership: a page owns the records of its two lists; the frame hands the
 // later pages copies of the pointers. The create and status pages free both
@@ -19,9 +19,19 @@
 // that goes while a task still runs is forgotten by the task. The answers
 // the tasks set aside go into the page's own list, emptied when a scan
 // starts; the result names as many as its box shows and counts the others.
+//
+// A flood of answers costs each answer the same: the records of the two
+// lists are found by MAC through hash maps kept with the lists (the lists
+// change only through KeepRecord and DropRecord while the page owns them),
+// and each list takes at most kMostScannedDevices records. The devices that
+// found their list full are counted, and the result line says how many.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "CWizardPage.h"
+#include "DistinctMacs.h"
 #include "RTStatic.h"
 #include "SetAsideAnswers.h"
 #include "afxcmn.h"
@@ -66,6 +76,8 @@ class CScanPage : public CWizardPage {
 
   BOOL IsScanning() const { return m_nScanning; }
   const SetAsideAnswers& SetAside() const { return m_setAside; }
+  // The devices of this scan that found their list full.
+  int Unlisted() const { return m_unlisted.Count(); }
   int Ticks() const { return m_nTicks; }
   CString StatusText();
 
@@ -104,6 +116,20 @@ class CScanPage : public CWizardPage {
 
   void CopyAnswer(const CDeviceRecord& from, CDeviceRecord& to) const;
   void EndScan();
+  // Sets the timer for the next tick on the scan's own grid of kTickMs from
+  // its start, or at once when fewer ticks came than the grid has passed:
+  // ticks that a busy thread delivered late do not put the end back.
+  void ScheduleNextTick();
+
+  // TRUE when the answer's device may join the list: it is not in it yet,
+  // and the list has room (else the device is counted as not listed).
+  BOOL HasRoomFor(const CPtrList& list, const CString& mac);
+  // The list's record by MAC, or null.
+  POSITION FindByMac(const CPtrList& list, const CString& mac) const;
+  void KeepRecord(CPtrList& list, CDeviceRecord* record, BOOL atHead);
+  // Removes the record from the list and deletes it.
+  void DropRecord(CPtrList& list, POSITION at);
+  void ForgetRecordsByMac();
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -117,6 +143,18 @@ class CScanPage : public CWizardPage {
 
   const Design m_design;
   SetAsideAnswers m_setAside;
+
+ private:
+  typedef std::unordered_map<std::string, POSITION> RecordsByMac;
+  RecordsByMac& IndexOf(const CPtrList& list) { return &list == &m_groupList ? m_groupsByMac : m_devicesByMac; }
+  const RecordsByMac& IndexOf(const CPtrList& list) const {
+    return &list == &m_groupList ? m_groupsByMac : m_devicesByMac;
+  }
+
+  RecordsByMac m_groupsByMac;
+  RecordsByMac m_devicesByMac;
+  DistinctMacs m_unlisted;
+  DWORD m_scanStart = 0;
 };
 
 class CScanNewApPage : public CScanPage {

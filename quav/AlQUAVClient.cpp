@@ -17,9 +17,12 @@ namespace {
 const UINT_PTR kTimerId = 1;
 const UINT kTickMs = 20;
 const DWORD kDestroyWaitMs = 6000;
-const int kSendBufferSize = 8192;
+const int kSendBufferSize = QUAV_MAX_REQUEST_SIZE;
 // Larger than any UDP payload, so that no datagram is ever cut.
 const int kReceiveBufferSize = 65535;
+// How long one notice takes datagrams in (platform ms): short beside the
+// timer's tick, so that a flood leaves the thread idle for most of each tick.
+const DWORD kAnswerBatchMs = 5;
 
 bool MacBytes(const CString& text, BYTE mac[6]) {
   OctetStr bytes = OctetStr::from_hex_string(OctetStr(text));
@@ -87,6 +90,7 @@ AlQUAVClient::~AlQUAVClient() {
   m_bListenMode = FALSE;
   m_bListening = FALSE;
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow();
+  *m_alive = false;
 }
 
 // The window, its timer and its socket belong to the creating thread; a call
@@ -123,6 +127,7 @@ void AlQUAVClient::OpenSocket(BOOL broadcast, const CString& localIp, int port) 
          bind(m_socket, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
   }
   if (ok) ok = WSAAsyncSelect(m_socket, m_hWnd, WM_QUAV_RECV, FD_READ) == 0;
+  m_bNoticesHeld = FALSE;
   if (!ok) {
     if (m_socket != INVALID_SOCKET) closesocket(m_socket);
     m_socket = INVALID_SOCKET;
@@ -227,8 +232,17 @@ int AlQUAVClient::Listen(int, CString mac, basicVarList* list, QUAVCallback call
   return 1;
 }
 
+void AlQUAVClient::SetNotices(BOOL on) {
+  const BOOL held = on ? FALSE : TRUE;
+  if (m_socket == INVALID_SOCKET || held == m_bNoticesHeld) return;
+  WSAAsyncSelect(m_socket, m_hWnd, on ? WM_QUAV_RECV : 0, on ? FD_READ : 0);
+  m_bNoticesHeld = held;
+}
+
 void AlQUAVClient::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kTimerId) return;
+  // The datagrams left waiting by the last batch are noticed again.
+  SetNotices(TRUE);
   DWORD now = GetTickCount();
   if (m_socket != INVALID_SOCKET)
     for (POSITION pos = m_pending.GetHeadPosition(); pos;)
@@ -245,16 +259,35 @@ void AlQUAVClient::OnTimer(UINT_PTR nIDEvent) {
 }
 
 LRESULT AlQUAVClient::OnQUAVRecv(WPARAM, LPARAM) {
-  if (m_socket == INVALID_SOCKET) return 0;
+  TakeAnswers();
+  return 0;
+}
+
+void AlQUAVClient::TakeAnswers() {
+  const std::shared_ptr<bool> alive = m_alive;
+  const DWORD start = GetTickCount();
   static thread_local std::vector<BYTE> buffer(kReceiveBufferSize);
-  sockaddr_in from = {};
-  int fromLength = sizeof from;
-  int length = recvfrom(m_socket, reinterpret_cast<char*>(buffer.data()), kReceiveBufferSize, 0,
-                        reinterpret_cast<sockaddr*>(&from), &fromLength);
-  if (length == SOCKET_ERROR) return 0;
-  if (!m_bListenMode && ntohs(from.sin_port) != QUAV_REQUEST_PORT) return 0;
+  for (;;) {
+    if (m_socket == INVALID_SOCKET) return;
+    // Only the timer can take up what a held notice leaves.
+    if (m_nTimer && GetTickCount() - start >= kAnswerBatchMs) {
+      SetNotices(FALSE);
+      return;
+    }
+    sockaddr_in from = {};
+    int fromLength = sizeof from;
+    int length = recvfrom(m_socket, reinterpret_cast<char*>(buffer.data()), kReceiveBufferSize, 0,
+                          reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (length == SOCKET_ERROR) return;  // none waiting: the next one is noticed
+    TakeAnswer(buffer.data(), length, ntohs(from.sin_port));
+    if (!*alive) return;
+  }
+}
+
+void AlQUAVClient::TakeAnswer(const BYTE* datagram, int length, int fromPort) {
+  if (!m_bListenMode && fromPort != QUAV_REQUEST_PORT) return;
   QUAVHeader header;
-  if (QUAVReadHeader(buffer.data(), length, header) != 0) return 0;
+  if (QUAVReadHeader(datagram, length, header) != 0) return;
   int status = m_bListenMode ? 0 : header.status;
 
   POSITION pos = m_pending.GetHeadPosition();
@@ -262,11 +295,11 @@ LRESULT AlQUAVClient::OnQUAVRecv(WPARAM, LPARAM) {
     while (pos && static_cast<_QUAVReqData*>(m_pending.GetAt(pos))->sequence != header.sequence)
       m_pending.GetNext(pos);
   }
-  if (!pos) return 0;
+  if (!pos) return;
   _QUAVReqData* record = static_cast<_QUAVReqData*>(m_pending.GetAt(pos));
   bool collects = record->command == QUAV_CMD_DISCOVER || record->command == QUAV_CMD_ANNOUNCE;
   if (!collects) {
-    if (std::memcmp(header.mac, record->mac, 6) != 0) return 0;
+    if (std::memcmp(header.mac, record->mac, 6) != 0) return;
     // Discover and announcement records keep collecting answers until
     // their deadline; the others are answered once.
     record->done = 1;
@@ -278,7 +311,7 @@ LRESULT AlQUAVClient::OnQUAVRecv(WPARAM, LPARAM) {
       code = 0;
       if (record->command != QUAV_CMD_SET) {
         record->list->m_nListen = m_bListenMode;
-        int result = record->list->GetValuesFromBuff(buffer.data() + QUAV_HEADER_SIZE, length - QUAV_HEADER_SIZE);
+        int result = record->list->GetValuesFromBuff(datagram + QUAV_HEADER_SIZE, length - QUAV_HEADER_SIZE);
         code = result < 0 ? result : 0;
       }
       break;
@@ -298,7 +331,6 @@ LRESULT AlQUAVClient::OnQUAVRecv(WPARAM, LPARAM) {
   // A device that refuses a collecting request is named: the collector
   // learns who it was and can go on listening to the others.
   Report(pos, code, code != 0 && collects ? MacText(header.mac) : CString());  // last statement: see Report
-  return 0;
 }
 
 // Everything the callback needs is taken, and the record removed, before the

@@ -2,8 +2,16 @@
 // to pending requests and reports every outcome to a callback. It lives on the
 // thread that creates it: its socket notices and timer ticks arrive as
 // messages of its own hidden window, and every callback runs there.
+//
+// A notice takes the datagrams waiting, one after the other, for at most
+// kAnswerBatchMs. When that time is up before the socket ran dry (a flood of
+// answers), the notices are switched off until the client's next timer
+// tick; the thread reaches a timer only once it has no posted message and
+// nothing to paint, so paint and the other timers get through between
+// batches.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "AfxWnd.h"
@@ -13,6 +21,8 @@
 const int QUAV_REQUEST_PORT = 64512;
 const int QUAV_LISTEN_PORT = 55000;
 const UINT WM_QUAV_RECV = 0x819B;
+// The largest request the client builds, header included.
+const int QUAV_MAX_REQUEST_SIZE = 8192;
 // How often an unanswered Get or Set is sent again before its time-out, and
 // the longest wait between two sends.
 const int QUAV_RESENDS = 3;
@@ -89,6 +99,11 @@ class QUAV_API AlQUAVClient : public CWnd {
                 std::vector<BYTE> datagram);
   void Resend(_QUAVReqData* record, DWORD now);
   void Report(POSITION pos, int code, const CString& answeringMac = CString());
+  void TakeAnswers();
+  // Matches one datagram to its request and reports it; the callback it
+  // calls may end this client.
+  void TakeAnswer(const BYTE* datagram, int length, int fromPort);
+  void SetNotices(BOOL on);
 
   SOCKET m_socket;
   CPtrList m_pending;
@@ -96,5 +111,8 @@ class QUAV_API AlQUAVClient : public CWnd {
   UINT_PTR m_nTimer;
   BOOL m_bListenMode;
   BOOL m_bListening;
+  BOOL m_bNoticesHeld = FALSE;  // a batch's time was up: the timer takes over
   DWORD m_threadId;
+  // Goes false when the client is destroyed, for a batch whose callback ended it.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -23,6 +23,7 @@
 #include "CVHException.h"
 #include "CommCtrl.h"
 #include "DelayPumpMessages.h"
+#include "HostilePeer.h"
 #include "LoadedMachine.h"
 #include "TempDir.h"
 #include "TestKit.h"
@@ -256,6 +257,44 @@ TEST_F(DeviceTasks, BroadcastFindsDevicesRetriesOnceWithTheSeenMacsThenEnds) {
                         log.find(prefix + mac + " already known") != std::string::npos;
       EXPECT_EQ(seen, sequence < 4) << prefix << mac << "\n" << log;
     }
+}
+
+// A LAN of 2,000 devices: the retry names as many of those heard as one
+// request holds, the first heard first, and goes out without a box; the
+// scan then ends as any other.
+TEST_F(DeviceTasks, RetryAfterTwoThousandDevicesNamesAsManyAsOneRequestHolds) {
+  const int kDevices = 2000;
+  const int kPeerDevices = 4;  // the peer's own sound records
+  const int kMacItemBytes = 12;
+  HostilePeer peer;
+  ASSERT_TRUE(peer.bound());
+  testkit::MessageBoxLog boxes;
+  testkit::ModalHandler answer([](HWND box) { testkit::Answer(box, IDOK); });
+  CDiscoveryTask task(CDiscoveryTask::kBroadcast);
+  Scan scan;
+  // The clock crawls while the answers come in, as fast as this thread takes
+  // them: the Discover's 5 s outlast them however busy the machine is.
+  testkit::SetClockScale(0.1);
+  peer.Forge(kDevices, false, true);
+  task.Run(Scan::Result, &scan);
+  const bool heard =
+      testkit::PumpUntil([&] { return task.SeenMacs().GetCount() == kDevices + kPeerDevices; }, 4000);
+  testkit::SetClockScale(kClockScale);
+  ASSERT_TRUE(heard) << task.SeenMacs().GetCount() << " heard";
+  ASSERT_TRUE(testkit::PumpUntil([&] { return !scan.ends.empty(); }, 20000));
+
+  EXPECT_TRUE(boxes.records.empty()) << boxes.records.front().text;
+  EXPECT_EQ(scan.ends, std::vector<int>{1});
+  const std::vector<HostilePeer::Discover> discovers = peer.Discovers();
+  ASSERT_EQ(discovers.size(), 2u);
+  EXPECT_TRUE(discovers[0].named.empty());
+  const HostilePeer::Discover& retry = discovers[1];
+  EXPECT_LE(retry.bytes, QUAV_MAX_REQUEST_SIZE);
+  EXPECT_GT(retry.bytes + kMacItemBytes, QUAV_MAX_REQUEST_SIZE) << "room for one more MAC";
+  std::vector<std::string> firstHeard;
+  for (POSITION pos = task.SeenMacs().GetHeadPosition(); pos && firstHeard.size() < retry.named.size();)
+    firstHeard.push_back(task.SeenMacs().GetNext(pos).GetString());
+  EXPECT_EQ(retry.named, firstHeard);
 }
 
 TEST_F(DeviceTasks, ListenDecodesTheAnnouncementsOfGroupMembers) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ApsimHarness.h"
+#include "DialogPagesRes.h"
 #include "CDeviceRecord.h"
 #include "CDiscoveryTask.h"
 #include "CMainDlg.h"
@@ -31,6 +32,7 @@
 #include "TempDir.h"
 #include "TestKit.h"
 #include "WizardFlows.h"
+#include "WindowText.h"
 #include "WizardRes.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +43,12 @@ namespace {
 
 const int kClockScale = 10;
 const DWORD kScanLimitMs = 600000;  // platform time; the scan takes 40 s, which a busy machine draws out
+// While a flood comes in the platform clock crawls, so that the scan's
+// listening windows (5 s for the Discover's answers, 20 s for the
+// announcements) outlast it however slowly a busy machine takes it in; the
+// flood must be in within kFloodLimitMs of platform time.
+const double kFloodClockScale = 0.1;
+const DWORD kFloodLimitMs = 4000;
 
 // Three factory-fresh access points, one of another model, the groups "Lobby"
 // (three members, one located "-") and "Roof" (two), and "Ghost", whose one
@@ -153,11 +161,12 @@ class ScanLab : public ::testing::Test {
     testkit::SetProgramPath("");
     sim_.reset();
     testkit::SetClockScale(1);
-    EXPECT_TRUE(boxes_.records.empty());
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   }
 
   void OpenMainDialog() { ASSERT_TRUE(dialog_.Open()); }
   void Press(int id) { dialog_.Press(id); }
+  bool FloodUntilTheScanEnds(HostilePeer& peer, CScanPage* page);
   bool ScanEnds(CScanPage* page) {
     return testkit::PumpUntil([page] { return !page->IsScanning(); }, kScanLimitMs);
   }
@@ -189,10 +198,27 @@ class ScanLab : public ::testing::Test {
     return scan;
   }
 
+  // Pumps with the clock crawling until `takenIn` holds; then the clock runs
+  // at the lab's speed again.
+  bool TakeInAFlood(const std::function<bool()>& takenIn) {
+    testkit::SetClockScale(kFloodClockScale);
+    const bool taken = testkit::PumpUntil(takenIn, kFloodLimitMs);
+    testkit::SetClockScale(kClockScale);
+    return taken;
+  }
+
   TempDir dir_;
   std::unique_ptr<ApsimHarness> sim_;
-  testkit::MessageBoxLog boxes_;
-  testkit::ModalHandler answer_{[](HWND box) { testkit::Answer(box, IDOK); }};
+  // No page of a scan has anything to tell the operator: a box that came
+  // anyway (the wizard's own, or a plain one) is noted and answered, so
+  // that it shows as a failure and not as a hang.
+  std::vector<std::string> boxes_;
+  testkit::ModalHandler answer_{[this](HWND box) {
+    HWND words = ::GetDlgItem(box, IDC_MSGBOX_TEXT);
+    boxes_.push_back(words ? WindowText(words) : testkit::MessageBoxText(box));
+    testkit::Answer(box, IDOK);
+    testkit::Answer(box, IDC_MSGBOX_SINGLE_OK);
+  }};
   MainDialogUnderTest dialog_;
 };
 
@@ -357,25 +383,14 @@ const int kFloodAhead = 100;  // well below what the program's socket holds
 const int kPeerSetAside = 5;  // the hostile peer's own records that are set aside
 
 // The peer floods while the page scans, no faster than the page takes the
-// announcements in; true when the scan ended after the whole flood. How many
-// a busy machine takes in within a stretch of time is no part of this: the
-// flood goes in at the clock's own speed, where the scan's 40 s leave it
-// room, and the clock speeds up again for the scan's end.
-bool FloodUntilTheScanEnds(HostilePeer& peer, CScanPage* page) {
-  const auto pump = [&](const std::function<bool()>& done) {
-    return testkit::PumpUntil(
-        [&] {
-          peer.Received(page->SetAside().Count());
-          return done() || !page->IsScanning();
-        },
-        kScanLimitMs);
-  };
-  testkit::SetClockScale(1);
+// announcements in; true when the scan ended after the whole flood was in.
+bool ScanLab::FloodUntilTheScanEnds(HostilePeer& peer, CScanPage* page) {
   peer.Flood(kFloodMacs, kFloodAhead);
-  pump([&] { return peer.Flooded() == kFloodMacs && page->SetAside().Count() >= kFloodMacs + kPeerSetAside; });
-  const bool whole = peer.Flooded() == kFloodMacs;
-  testkit::SetClockScale(kClockScale);
-  return pump([] { return false; }) && whole;
+  const bool flooded = TakeInAFlood([&] {
+    peer.Received(page->SetAside().Count());
+    return page->SetAside().Count() >= kFloodMacs + kPeerSetAside;
+  });
+  return flooded && ScanEnds(page);
 }
 
 // How many lines of its font the page's result box holds.
@@ -452,6 +467,54 @@ TEST_F(ScanLab, AFloodUnderAWrappedResultLineStillEndsWithItsCount) {
   // The first line takes two of the box's.
   EXPECT_EQ(int(lines.size()) + 1, BoxLines(scan, IDC_SCAN_NEW_STATUS));
   Shoot("lab_set_aside_flood_create");
+}
+
+// A flood of devices that pass every check, more than a list takes, once
+// the lab's own devices are listed: the list stops at its bound, the result
+// line counts every device that found it full, no box opens and the scan
+// ends. The create scan's list takes the devices that answer the Discover,
+// the status scan's the group members that announce themselves.
+TEST_F(ScanLab, AFloodOfForgedDevicesStopsAListAtItsBoundAndIsCounted) {
+  const int kForged = kMostScannedDevices + 300;
+  const struct {
+    bool create;
+    int lab;  // the lab's and the peer's own devices that join the same list
+    const char* shot;
+  } cases[] = {
+      {true, int(kFresh.size() + kMembers.size()) + 4, "lab_forged_flood_create"},
+      {false, int(kMembers.size()) + 2, "lab_forged_flood_status"},
+  };
+  HostilePeer peer;
+  ASSERT_TRUE(peer.bound());
+  OpenMainDialog();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    CWizardFrame* frame = dialog_->Frame(c.create ? CMainDlg::kCreateFlow : CMainDlg::kStatusFlow);
+    Press(c.create ? IDC_MAIN_CREATE : IDC_MAIN_STATUS);
+    CScanPage* scan = c.create ? ScanForNewGroup("Forged") : dynamic_cast<CScanPage*>(frame->Page(kStatusScan));
+    ASSERT_NE(scan, nullptr);
+    const CPtrList& list = c.create ? scan->m_deviceList : scan->m_groupList;
+    ASSERT_TRUE(TakeInAFlood([&] { return list.GetCount() == c.lab; })) << list.GetCount() << " listed";
+    peer.Forge(kForged, !c.create, c.create);
+    const int devices = kForged + c.lab;
+    ASSERT_TRUE(TakeInAFlood([&] { return list.GetCount() + scan->Unlisted() == devices; }))
+        << list.GetCount() << " listed, " << scan->Unlisted() << " not";
+    EXPECT_EQ(list.GetCount(), kMostScannedDevices);
+    ASSERT_TRUE(ScanEnds(scan));
+
+    // The peer's own answers that are set aside follow the two lines.
+    const std::vector<std::string> lines = SplitLines(Status(scan));
+    ASSERT_GE(lines.size(), 2u) << Status(scan);
+    // The lab's group members are no candidates; the forged devices belong
+    // to no group that answered the broadcast.
+    EXPECT_EQ(lines[0], c.create ? std::to_string(kMostScannedDevices - int(kMembers.size()) - 1) +
+                                       " unconfigured access point(s) found."
+                                 : "3 AP Vezovi group(s) found.");
+    EXPECT_EQ(lines[1], std::to_string(devices - kMostScannedDevices) + " more device(s) answered and are not listed.");
+    Shoot(c.shot);
+    peer.Forge(0, false, false);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
+  }
 }
 
 // A page that goes while its scan still runs: the tasks report nothing more

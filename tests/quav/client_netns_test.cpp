@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "ApsimHarness.h"
 #include "CVHException.h"
 #include "Clock.h"
+#include "HostilePeer.h"
 #include "LoadedMachine.h"
 #include "SnmpdHarness.h"  // RunCommand
 #include "TempDir.h"
@@ -438,6 +441,49 @@ TEST_F(QuavClient, HearsAndUnmasksAnnouncements) {
     EXPECT_EQ(r.outcomes[i].command, QUAV_CMD_ANNOUNCE);
     EXPECT_EQ(r.outcomes[i].values, expected);
   }
+}
+
+// A flood of announcements, kept coming faster than the client's owner
+// takes them (each costs it 100 us), is taken in batches: the thread's other
+// timers (and paint, which comes before timers) get their turn while it
+// lasts, and each announcement is still reported once.
+TEST_F(QuavClient, AFloodOfAnswersLeavesOtherTimersTheirTurn) {
+  const int kAnnouncements = 3000;
+  HostilePeer peer;
+  ASSERT_TRUE(peer.bound());
+  AlQUAVClient client;
+  AnnouncementListen announcements(client);
+  static int ticks;
+  ticks = 0;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+  struct Flood {
+    std::set<std::string> macs;
+    int reports = 0;
+    int ticksAtFirst = -1, ticksAtLast = -1;
+  } flood;
+  QUAVCallback take = [](VhQUAVError* error, basicVarList* list, void* user) {
+    Flood* f = static_cast<Flood*>(user);
+    if (error->code != 0) return;
+    const std::string mac = list->GetResponseItemValue(0, 2).GetString();
+    if (mac.rfind(HostilePeer::ForgedMac(0).substr(0, 6), 0) != 0) return;  // the peer's own Master
+    ++f->reports;
+    f->macs.insert(mac);
+    const auto busy = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    while (std::chrono::steady_clock::now() < busy) {
+    }
+    if (f->ticksAtFirst < 0) f->ticksAtFirst = ticks;
+    f->ticksAtLast = ticks;
+  };
+  client.StartListen();
+  client.Listen(QUAV_LISTEN_PORT, "FFFFFFFFFFFF", &announcements.list, take, 60000, &flood, 1, "");
+  peer.Forge(kAnnouncements, true, false);
+  const bool taken = testkit::PumpUntil([&] { return flood.reports == kAnnouncements; }, 60000);
+  ::KillTimer(nullptr, timer);
+  client.StopListen();
+  client.CancelAll();
+  ASSERT_TRUE(taken) << flood.reports << " of " << kAnnouncements << " reported";
+  EXPECT_EQ(int(flood.macs.size()), kAnnouncements);
+  EXPECT_GT(flood.ticksAtLast, flood.ticksAtFirst) << "no tick while the flood came in";
 }
 
 // A callback may end the task and with it the client; the handler that
