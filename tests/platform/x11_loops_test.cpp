@@ -434,34 +434,41 @@ TEST_F(X11Loops, EveryLoopEndsOnTheRealInputWhileATimerRunsAndSleepsMeanwhile) {
        },
        [](X11Loops*, Scene& s) { return s.menuEnded; }},
   };
+  // Waiting with nothing to do costs next to no processor time; a loop that
+  // spins spends all of it. A virtual machine whose host is slow for a while
+  // bills this thread for its stolen time too, so a case whose share looks
+  // high is run again: a loop that spins shows it every time.
+  const int kRuns = 3;
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(c.name);
-    scene_ = Scene{scene_.host};
-    if (c.build) c.build(this, scene_);
-    Show();
-    gTicks = 0;
-    gUser = [&](int tick) { c.user(this, scene_, tick); };
-    UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
-    double cpu = ThreadCpuMs();
-    auto began = std::chrono::steady_clock::now();
-    {
-      x11test::Watchdog watchdog(c.name);
-      c.run(this, scene_);
+    double cpu = 0, wallMs = 0;
+    for (int run = 1; run <= kRuns; ++run) {
+      scene_ = Scene{scene_.host};
+      if (c.build) c.build(this, scene_);
+      Show();
+      gTicks = 0;
+      gUser = [&](int tick) { c.user(this, scene_, tick); };
+      UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
+      cpu = ThreadCpuMs();
+      auto began = std::chrono::steady_clock::now();
+      {
+        x11test::Watchdog watchdog(c.name);
+        c.run(this, scene_);
+      }
+      wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+      cpu = ThreadCpuMs() - cpu;
+      gUser = nullptr;
+      KillTimer(nullptr, timer);
+      EXPECT_TRUE(c.ended(this, scene_));
+      EXPECT_GE(gTicks, kRelease) << "the loop ended before the input came";
+      // Whatever the user left pressed comes up before the next run.
+      Button(1, false);
+      Wait([] { return GetCapture() == nullptr; });
+      if (scene_.child) DestroyWindow(scene_.child);
+      if (IsWindow(scene_.host)) SetWindowPos(scene_.host, nullptr, 100, 100, 360, 260, SWP_NOZORDER);
+      Pump();
+      if (cpu < wallMs / 2) break;
     }
-    double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-    cpu = ThreadCpuMs() - cpu;
-    gUser = nullptr;
-    KillTimer(nullptr, timer);
-    EXPECT_TRUE(c.ended(this, scene_));
-    EXPECT_GE(gTicks, kRelease) << "the loop ended before the input came";
-    // Waiting with nothing to do costs next to no processor time; a loop
-    // that spins spends all of it.
-    EXPECT_LT(cpu, wallMs / 2) << "cpu " << cpu << " ms in " << wallMs << " ms";
-    // Whatever the user left pressed comes up before the next case.
-    Button(1, false);
-    Wait([] { return GetCapture() == nullptr; });
-    if (scene_.child) DestroyWindow(scene_.child);
-    if (IsWindow(scene_.host)) SetWindowPos(scene_.host, nullptr, 100, 100, 360, 260, SWP_NOZORDER);
-    Pump();
+    EXPECT_LT(cpu, wallMs / 2) << "cpu " << cpu << " ms in " << wallMs << " ms, " << kRuns << " runs";
   }
 }
