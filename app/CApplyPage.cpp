@@ -223,7 +223,6 @@ void CApplyPage::OnEnterPage() {
 
 void CApplyPage::OnFlowLeft() {
   m_nEntered = 0;
-  m_bRunEnded = FALSE;
   EndRestartSearches();
   {
     std::lock_guard<std::mutex> lock(m_failedLock);

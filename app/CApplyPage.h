@@ -244,7 +244,6 @@ class CApplyPage : public CWizardPage {
   // yet had its restart time since its report; one found by a search after
   // its restart is back already.
   BOOL RestartsUnderWay() const;
-  BOOL RetryGetSnmp(int row);
   BOOL SetIpForAllRows();
   // The row's set-IP task to `newIp`; with `settingLine` its "setting" line
   // is written before the task starts (a failure to send reports at once).
@@ -382,8 +381,6 @@ class CApplyPage : public CWizardPage {
   std::vector<PassDevice> m_pass;
   std::atomic<bool> m_bInPass{false};  // read by the reports on their threads
   CFlowRecord m_ownRecord;
-  // The second instance's run came to its end, its last pass included.
-  BOOL m_bRunEnded = FALSE;
   // The apply command's outcome (the member's in the first run, the
   // target's in the second): kNoAnswerYet until its answer or time-out.
   static constexpr int kNoAnswerYet = INT_MIN;

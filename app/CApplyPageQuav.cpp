@@ -181,11 +181,9 @@ void CApplyPage::RetryPass(CApplyTaskLists::Which which, UINT message, BOOL wait
 
 LRESULT CApplyPage::OnRetryGetSnmp(WPARAM, LPARAM) {
   RetryPass(CApplyTaskLists::kGetSnmp, WM_APPLY_RETRY_GETSNMP, IsPending(), kColSnmpStatus, kSnmpPending,
-            &CApplyPage::RetryGetSnmp);
+            &CApplyPage::RetryCommunity);
   return 0;
 }
-
-BOOL CApplyPage::RetryGetSnmp(int row) { return RetryCommunity(row); }
 
 // ---------------------------------------------------------------- set IP
 

@@ -588,7 +588,6 @@ void CApplyPage::RunSecond() {
   const std::vector<CFlowRecord::Device> stillOn = Record().OpenDevices();
   if (!stillOn.empty()) LogStillOnLine(stillOn);
   LogLastLine();
-  m_bRunEnded = TRUE;
   SetBusy(FALSE);
   SetMainBusy(0);
 }

@@ -16,33 +16,38 @@ CString CFlowRecord::Device::Where() const {
   return where;
 }
 
-void CFlowRecord::AddOnce(std::vector<CString>& texts, const CString& text) {
-  if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
-}
-
-CFlowRecord::Device* CFlowRecord::Held(const CString& mac) {
-  for (Device& device : m_open)
+const CFlowRecord::Device* CFlowRecord::Held(const CString& mac) const {
+  for (const Device& device : m_open)
     if (device.mac == mac) return &device;
   return nullptr;
 }
 
-void CFlowRecord::Opened(const CString& mac, const CString& address, const CString& password) {
-  {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (!Held(mac)) m_open.push_back(Device{mac, {}, {}});
-  }
-  if (!address.IsEmpty()) MayAnswerAt(mac, address);
-  MayBeKeyedWith(mac, password);
+CFlowRecord::Device* CFlowRecord::Held(const CString& mac) {
+  return const_cast<Device*>(static_cast<const CFlowRecord*>(this)->Held(mac));
 }
 
-BOOL CFlowRecord::IsOpen(const CString& mac) const {
+void CFlowRecord::AddAddress(Device& device, const CString& address) {
+  if (std::find(device.addresses.begin(), device.addresses.end(), address) == device.addresses.end())
+    device.addresses.push_back(address);
+}
+
+void CFlowRecord::PutFirst(Device& device, const CString& password) {
+  std::vector<CString>& passwords = device.passwords;
+  passwords.erase(std::remove(passwords.begin(), passwords.end(), password), passwords.end());
+  passwords.insert(passwords.begin(), password);
+}
+
+void CFlowRecord::Opened(const CString& mac, const CString& address, const CString& password) {
   std::lock_guard<std::mutex> lock(m_lock);
-  return const_cast<CFlowRecord*>(this)->Held(mac) != nullptr;
+  Device* device = Held(mac);
+  if (!device) device = &m_open.emplace_back(Device{mac, {}, {}});
+  if (!address.IsEmpty()) AddAddress(*device, address);
+  PutFirst(*device, password);
 }
 
 void CFlowRecord::MayAnswerAt(const CString& mac, const CString& address) {
   std::lock_guard<std::mutex> lock(m_lock);
-  if (Device* device = Held(mac)) AddOnce(device->addresses, address);
+  if (Device* device = Held(mac)) AddAddress(*device, address);
 }
 
 void CFlowRecord::AnswersAt(const CString& mac, const CString& address) {
@@ -52,11 +57,7 @@ void CFlowRecord::AnswersAt(const CString& mac, const CString& address) {
 
 void CFlowRecord::MayBeKeyedWith(const CString& mac, const CString& password) {
   std::lock_guard<std::mutex> lock(m_lock);
-  Device* device = Held(mac);
-  if (!device) return;
-  std::vector<CString>& passwords = device->passwords;
-  passwords.erase(std::remove(passwords.begin(), passwords.end(), password), passwords.end());
-  passwords.insert(passwords.begin(), password);
+  if (Device* device = Held(mac)) PutFirst(*device, password);
 }
 
 void CFlowRecord::Closed(const CString& mac) {
@@ -72,12 +73,9 @@ std::vector<CFlowRecord::Device> CFlowRecord::OpenDevices() const {
 
 BOOL CFlowRecord::Find(const CString& mac, Device& device) const {
   std::lock_guard<std::mutex> lock(m_lock);
-  for (const Device& held : m_open) {
-    if (held.mac != mac) continue;
-    device = held;
-    return TRUE;
-  }
-  return FALSE;
+  const Device* held = Held(mac);
+  if (held) device = *held;
+  return held != nullptr;
 }
 
 BOOL CFlowRecord::IsEmpty() const {
@@ -126,34 +124,30 @@ BOOL CApplyPage::SwitchSnmpOff(BOOL members) {
   auto listed = [&devices](const CString& mac) {
     return std::any_of(devices.begin(), devices.end(), [&](const PassDevice& d) { return d.mac == mac; });
   };
+  auto fromRecord = [](const CFlowRecord::Device& held, int row) {
+    PassDevice device;
+    device.mac = held.mac;
+    device.where = held.Where();
+    device.passwords = held.passwords;
+    device.row = row;
+    return device;
+  };
   // A member the record does not hold was never switched on by this showing
   // (its read failed before any Set): the group's password, which its login
   // may have made its own, then the one it had.
   for (int row = 0; members && row < RowCount(); ++row) {
     if (Cell(row, kColDelete) == kNotInGroup) continue;
-    PassDevice device;
-    device.mac = Cell(row, kColMac);
-    device.row = row;
     CFlowRecord::Device held;
-    if (Record().Find(device.mac, held)) {
-      device.where = held.Where();
-      device.passwords = held.passwords;
-    } else {
-      device.where = Cell(row, kColIp);
-      device.passwords = {m_strGroupPassword};
-      if (Cell(row, kColPassword) != m_strGroupPassword) device.passwords.push_back(Cell(row, kColPassword));
+    if (!Record().Find(Cell(row, kColMac), held)) {
+      held.mac = Cell(row, kColMac);
+      held.addresses = {Cell(row, kColIp)};
+      held.passwords = {m_strGroupPassword};
+      if (Cell(row, kColPassword) != m_strGroupPassword) held.passwords.push_back(Cell(row, kColPassword));
     }
-    devices.push_back(device);
+    devices.push_back(fromRecord(held, row));
   }
-  for (const CFlowRecord::Device& held : Record().OpenDevices()) {
-    if (listed(held.mac)) continue;
-    PassDevice device;
-    device.mac = held.mac;
-    device.where = held.Where();
-    device.passwords = held.passwords;
-    device.row = FindRowByMac(held.mac);
-    devices.push_back(device);
-  }
+  for (const CFlowRecord::Device& held : Record().OpenDevices())
+    if (!listed(held.mac)) devices.push_back(fromRecord(held, FindRowByMac(held.mac)));
   {
     std::lock_guard<std::mutex> lock(m_passLock);
     m_pass = devices;

@@ -36,7 +36,6 @@ class CFlowRecord {
   // and is tried first. A device already held learns the address and the
   // password.
   void Opened(const CString& mac, const CString& address, const CString& password);
-  BOOL IsOpen(const CString& mac) const;
   // A set-IP went out: it may answer at `address` as well.
   void MayAnswerAt(const CString& mac, const CString& address);
   // It was seen at `address`, and only there.
@@ -63,8 +62,11 @@ class CFlowRecord {
   void Clear();
 
  private:
+  // Callers hold the lock.
+  const Device* Held(const CString& mac) const;
   Device* Held(const CString& mac);
-  static void AddOnce(std::vector<CString>& texts, const CString& text);
+  static void AddAddress(Device& device, const CString& address);
+  static void PutFirst(Device& device, const CString& password);
 
   mutable std::mutex m_lock;
   std::vector<Device> m_open;

@@ -246,7 +246,6 @@ void CWizardFrame::CopyRecordList(CPtrList& destination, const CPtrList& source)
 }
 
 void CWizardFrame::Activate() {
-  m_flowRecord.Clear();  // a showing starts with nothing open
   ShowButtons(FALSE);
   CWizardPage* page = Page(m_nCurrent);
   if (!page) return;

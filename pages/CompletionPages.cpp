@@ -16,7 +16,8 @@ void RegisterCompletionPages() {
 
 namespace {
 
-// The page names this many devices in each list; the rest are counted.
+// Each list takes at most this many lines: the names, or one fewer and a
+// count of the rest.
 const size_t kNamedDevices = 4;
 
 }  // namespace

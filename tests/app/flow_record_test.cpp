@@ -30,6 +30,11 @@ CFlowRecord::Device Held(const CFlowRecord& record, const char* mac) {
   return device;
 }
 
+bool IsOpen(const CFlowRecord& record, const char* mac) {
+  CFlowRecord::Device device;
+  return record.Find(mac, device) != FALSE;
+}
+
 using Strings = std::vector<std::string>;
 
 // A device is held from its opening until its switch-off is confirmed,
@@ -44,8 +49,8 @@ TEST(FlowRecord, HoldsADeviceFromItsOpeningUntilItIsClosed) {
   EXPECT_EQ(Macs(record.OpenDevices()), (Strings{"000D88A00001", "000D88A00002", "000D88A00003"}));
   record.Closed("000D88A00002");
   record.Closed("000D88A00009");  // never held
-  EXPECT_FALSE(record.IsOpen("000D88A00002"));
-  EXPECT_TRUE(record.IsOpen("000D88A00003"));
+  EXPECT_FALSE(IsOpen(record, "000D88A00002"));
+  EXPECT_TRUE(IsOpen(record, "000D88A00003"));
   EXPECT_EQ(Macs(record.OpenDevices()), (Strings{"000D88A00001", "000D88A00003"}));
   CFlowRecord::Device none;
   EXPECT_FALSE(record.Find("000D88A00002", none));
@@ -105,7 +110,7 @@ TEST(FlowRecord, WhatIsLearntOfADeviceNotHeldChangesNothing) {
   record.AnswersAt("000D88A00001", "10.0.0.21");
   record.MayBeKeyedWith("000D88A00001", "new");
   EXPECT_TRUE(record.IsEmpty());
-  EXPECT_FALSE(record.IsOpen("000D88A00001"));
+  EXPECT_FALSE(IsOpen(record, "000D88A00001"));
 }
 
 // Failed members are named once each, in the order they failed; a first run
@@ -122,7 +127,7 @@ TEST(FlowRecord, FailedMembersAreTheGroupsAndTheShowingEndsWithNothing) {
   EXPECT_EQ(failed[0].Where(), "10.0.0.2");
   record.ForgetFailedMembers();
   EXPECT_TRUE(record.FailedMembers().empty());
-  EXPECT_TRUE(record.IsOpen("000D88A00001"));
+  EXPECT_TRUE(IsOpen(record, "000D88A00001"));
   record.MemberFailed("000D88A00003", "10.0.0.3");
   record.Clear();
   EXPECT_TRUE(record.IsEmpty());

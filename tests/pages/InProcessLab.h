@@ -137,7 +137,8 @@ class LabSuite : public ::testing::Test {
   // A run ends with its last line, whatever it says, and the frame enabled.
   static bool RunEnds(CWizardFrame* frame, int index) {
     const std::string done = theApp.Text("IDS_STR_DONE").GetString();
-    const std::string failed = theApp.Text("IDS_STR_DONE_FAILED").Left(18).GetString();  // "The steps are done"
+    const CString failedFormat = theApp.Text("IDS_STR_DONE_FAILED");
+    const std::string failed = failedFormat.Left(failedFormat.Find('%')).GetString();  // up to the count
     return testkit::PumpUntil(
         [&] {
           const std::string last = LastLine(ApplyLog(frame, index));

@@ -297,7 +297,7 @@ TEST_F(CreateFlow, CompletionPageNamesFailedMembersAndDevicesLeftOn) {
                {"nothing again", 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    frame.Activate();  // a new showing: the record starts empty
+    frame.Activate();  // shown again: the record went when the flow was left
     for (int i = 1; i <= c.failed; ++i) frame.m_flowRecord.MemberFailed(mac(i), ip(i));
     for (int i = 21; i < 21 + c.stillOn; ++i) frame.m_flowRecord.Opened(mac(i), ip(i), "");
     ::SetDlgItemTextA(frame.Page(kCreateGroupName)->GetSafeHwnd(), IDC_GROUPNAME_NAME, "Office_AP");
