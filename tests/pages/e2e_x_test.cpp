@@ -696,11 +696,12 @@ class XFlows : public ::testing::Test {
     EXPECT_TRUE(Until([&] { return !(x_->Grab(area) == before); }, 3000)) << what << ": the click changed nothing";
   }
   static void Next() { ClickBox(Layout().Frame(IDC_WIZ_NEXT)); }
+  // The main dialog's welcome text, which shows while no flow does.
+  static bool WelcomeShows() { return LightPixels(*x_, Layout().Main(IDC_MAIN_WELCOME)) > 30; }
   // Finish closes the flow's frame; the program stays.
   static void Finish() {
     ClickBox(Layout().Frame(IDC_WIZ_FINISH));
-    const Box welcome = Layout().Main(IDC_MAIN_WELCOME);
-    ASSERT_TRUE(Until([&] { return LightPixels(*x_, welcome) > 30; }, 5000)) << "Finish did not bring the welcome back";
+    ASSERT_TRUE(Until(WelcomeShows, 5000)) << "Finish did not bring the welcome back";
     ASSERT_TRUE(Alive()) << "Finish ended the program";
   }
 
@@ -1020,15 +1021,37 @@ class XFlows : public ::testing::Test {
     })) << "clicks on the log's scroll bar above its thumb did not bring the first line back";
   }
 
-  // The scan page's status line says something once the scan ended.
+  // The scan page's status line says something once the scan ended. Its box
+  // has a grey of its own, which tells it from whatever the screen showed
+  // there before the page was painted.
   static bool ScanEnds(int page, int status) {
-    return Until([&] { return LightPixels(*x_, Layout().Page(page, status)) > 30; }, 20000);
+    return Until(
+        [&] {
+          const Box box = Layout().Page(page, status);
+          const auto statusGrey = [](uint32_t rgb) { return (rgb & 0xFFFFFF) == 0x484848; };
+          return statusGrey(x_->Pixel(Point{box.x + 1, box.y + 1})) &&
+                 statusGrey(x_->Pixel(Point{box.x + box.width - 2, box.y + box.height - 2})) &&
+                 LightPixels(*x_, box) > 30;
+        },
+        20000);
   }
 
-  // The modify scan, started by the input before, waited out; Next goes on
-  // to the member page.
-  static void ModifyScanGoesOnToTheGroups(const MainLayout& layout) {
-    ASSERT_TRUE(Until(Busy, 5000)) << "the scan did not start";
+  // A Discover reached the access points after the first `before` lines of
+  // the simulator's log.
+  static bool DiscoverSentSince(size_t before) {
+    const std::vector<std::string> lines = lab_->SimLines();
+    return std::any_of(lines.begin() + std::min(before, lines.size()), lines.end(),
+                       [](const std::string& line) { return line.rfind("discover seq ", 0) == 0; });
+  }
+
+  // The modify scan, started by the input given after the simulator's log
+  // had `linesBefore` lines, waited out; Next goes on to the member page. The
+  // scan lasts two seconds of real time, so a loaded machine may paint its
+  // busy look too late to be seen: the Discover that the access points
+  // received also tells that the input was taken.
+  static void ModifyScanGoesOnToTheGroups(const MainLayout& layout, size_t linesBefore) {
+    ASSERT_TRUE(Until([&] { return Busy() || DiscoverSentSince(linesBefore); }, 30000))
+        << "the scan did not start" << (x_->WindowTitled(kMessageBoxTitle) ? ": a message box is open" : "");
     ASSERT_TRUE(ScanEnds(IDD_PAGE_MODIFY_SCAN, IDC_MODIFY_SCAN_STATUS)) << "the scan's result never showed";
     ASSERT_TRUE(Until([] { return !Busy(); }, 5000)) << "the scan did not end";
     const Box groups = layout.Page(IDD_PAGE_MODIFY_MEMBERS, IDC_MOD_GROUP_LIST);
@@ -1095,6 +1118,9 @@ class XFlows : public ::testing::Test {
     XDriver::Image lastSeen;
     int pictures = 0;
     bool busySeen = false;
+    bool boxSeen = false;
+    // A box over the log would hide it too: the flow has closed when the
+    // welcome is back and no box is open.
     const bool gone = Until(
         [&] {
           XDriver::Image now = x_->Grab(window);
@@ -1104,9 +1130,15 @@ class XFlows : public ::testing::Test {
             if (!(now == lastSeen)) ++pictures;
             lastSeen = std::move(now);
           }
-          return !shows && pictures > 0 && LightPixels(*x_, layout.Main(IDC_MAIN_WELCOME)) > 30;
+          const bool box = x_->WindowTitled(kMessageBoxTitle) != 0;
+          boxSeen = boxSeen || box;
+          return !shows && !box && pictures > 0 && WelcomeShows();
         },
         30000);
+    if (boxSeen) {
+      x_->SavePng(ShotFolder(flow) + "/box-on-the-way-out.png");
+      ADD_FAILURE() << "a message box opened on the way out\n" << lab_->SimLog();
+    }
     ASSERT_TRUE(gone) << (pictures ? "the flow did not close after the pass" : "the pass's lines never showed");
     EXPECT_TRUE(busySeen) << "the wizard was not busy while the pass ran";
     EXPECT_GE(pictures, 2) << "the lines did not appear as they were written";
@@ -1481,9 +1513,10 @@ void XFlows::ModifyRenamesRemovesAddsAndChangesTheSecurityToWep() {
 // again, and the flow closes once they are written.
 void XFlows::ALaterModifyLeftByCancelSwitchesSnmpOffInSight() {
   const char* const members[] = {e2e::kMaster, e2e::kBackup, e2e::kNewcomer};
+  const size_t beforeScan = lab_->SimLines().size();
   ClickBox(Layout().Main(IDC_MAIN_MODIFY));
   MainLayout layout = Layout();
-  ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout));
+  ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout, beforeScan));
   ASSERT_NO_FATAL_FAILURE(OpenGroup(layout, Listed::kShorterName, e2e::kModifiedPassword));
 
   ASSERT_NO_FATAL_FAILURE(FirstRunEnds());
@@ -1510,9 +1543,10 @@ void XFlows::BackToAnotherGroupThenCancelSwitchesSnmpOffAtBoth() {
   const std::vector<const char*> first = {e2e::kMaster, e2e::kBackup, e2e::kNewcomer};
   const std::vector<const char*> other = {kOtherMaster, kOtherSlave};
   const auto snmpAt = [&](const char* mac) { return lab_->Devices()(mac)["snmp_status"]; };
+  const size_t beforeScan = lab_->SimLines().size();
   ClickBox(Layout().Main(IDC_MAIN_MODIFY));
   MainLayout layout = Layout();
-  ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout));
+  ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout, beforeScan));
   ASSERT_NO_FATAL_FAILURE(OpenGroup(layout, Listed::kShorterName, e2e::kModifiedPassword));
   ASSERT_NO_FATAL_FAILURE(FirstRunEnds());
   for (const char* mac : first) EXPECT_EQ(snmpAt(mac), "1") << mac;
@@ -1524,7 +1558,7 @@ void XFlows::BackToAnotherGroupThenCancelSwitchesSnmpOffAtBoth() {
   // Back past the first run, to the scan.
   const size_t back = lab_->SimLines().size();
   x_->Click(layout.Frame(IDC_WIZ_BACK).Center());
-  ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout));
+  ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout, back));
   ASSERT_NO_FATAL_FAILURE(
       OpenGroup(layout, Listed::kLongerName, kOtherPassword, "modify-back", "other-group-password"));
   ASSERT_NO_FATAL_FAILURE(FirstRunEnds());
