@@ -211,6 +211,14 @@ class LabSuite : public ::testing::Test {
     ASSERT_NE(wireless, nullptr);
     ASSERT_TRUE(testkit::PumpUntil([&] { return !WindowText(wireless->m_edSsid).empty(); }, kScanLimitMs)) << sim_->Log();
   }
+  // On the wireless page: `ssid` typed and Next, which starts the second run.
+  static void OnToSecondRun(CWizardFrame* frame, int wirelessIndex, int secondApply, const char* ssid) {
+    auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(wirelessIndex));
+    ASSERT_NE(wireless, nullptr);
+    TypeInto(wireless->m_edSsid, ssid);
+    Next(frame);
+    ASSERT_EQ(frame->CurrentIndex(), secondApply) << ::testing::PrintToString(operator_->boxes);
+  }
   // The dialog ended by Exit or a close; a new one stands in for the next step.
   static void ExpectEndedAndOpenAgain() {
     EXPECT_TRUE(PlatformDialogEnded(dialog_->GetSafeHwnd(), nullptr));

@@ -1059,6 +1059,24 @@ class XFlows : public ::testing::Test {
     ASSERT_TRUE(Until([&] { return FieldShows(*x_, groups); }, 10000)) << "Next after the scan did not go on";
   }
 
+  // A later showing of the modify flow from the main dialog: the flows'
+  // group opened (listed under the shorter name), its first run done, which
+  // switches SNMP on at its three members, and Next to the wireless page,
+  // which shows what the Master holds.
+  static void TheFlowsGroupRunFirstToTheWirelessPage(const MainLayout& layout) {
+    const size_t beforeScan = lab_->SimLines().size();
+    ClickBox(layout.Main(IDC_MAIN_MODIFY));
+    ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout, beforeScan));
+    ASSERT_NO_FATAL_FAILURE(OpenGroup(layout, Listed::kShorterName, e2e::kModifiedPassword));
+    ASSERT_NO_FATAL_FAILURE(FirstRunEnds());
+    for (const char* mac : {e2e::kMaster, e2e::kBackup, e2e::kNewcomer})
+      EXPECT_EQ(lab_->Devices()(mac)["snmp_status"], "1") << mac;
+    const Box ssid = layout.Page(IDD_PAGE_MODIFY_WIRELESS, IDC_WL_SSID);
+    Next();
+    ASSERT_TRUE(Until([&] { return FieldShows(*x_, ssid) && WrittenPixels(*x_, ssid) > 0; }, 10000))
+        << "the wireless page did not show what the Master holds";
+  }
+
   // On the modify member page: the group listed under the shorter name or
   // the longer one opened by a double click on its line and its password,
   // typed where the dialog puts the focus. `picture`, where given, keeps the
@@ -1513,19 +1531,8 @@ void XFlows::ModifyRenamesRemovesAddsAndChangesTheSecurityToWep() {
 // again, and the flow closes once they are written.
 void XFlows::ALaterModifyLeftByCancelSwitchesSnmpOffInSight() {
   const char* const members[] = {e2e::kMaster, e2e::kBackup, e2e::kNewcomer};
-  const size_t beforeScan = lab_->SimLines().size();
-  ClickBox(Layout().Main(IDC_MAIN_MODIFY));
-  MainLayout layout = Layout();
-  ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout, beforeScan));
-  ASSERT_NO_FATAL_FAILURE(OpenGroup(layout, Listed::kShorterName, e2e::kModifiedPassword));
-
-  ASSERT_NO_FATAL_FAILURE(FirstRunEnds());
-  for (const char* mac : members) EXPECT_EQ(lab_->Devices()(mac)["snmp_status"], "1") << mac;
-  const Box ssid = layout.Page(IDD_PAGE_MODIFY_WIRELESS, IDC_WL_SSID);
-  Next();
-  ASSERT_TRUE(Until([&] { return FieldShows(*x_, ssid) && WrittenPixels(*x_, ssid) > 0; }, 10000))
-      << "the wireless page did not show what the Master holds";
-
+  const MainLayout layout = Layout();
+  ASSERT_NO_FATAL_FAILURE(TheFlowsGroupRunFirstToTheWirelessPage(layout));
   ASSERT_NO_FATAL_FAILURE(CancelShowsThePassAndTheFlowCloses(layout, "modify-again"));
   for (const char* mac : members) EXPECT_EQ(lab_->Devices()(mac)["snmp_status"], "0") << mac << "\n" << lab_->SimLog();
   EXPECT_EQ(lab_->Devices()(e2e::kSlave)["snmp_status"], "0");
@@ -1543,17 +1550,8 @@ void XFlows::BackToAnotherGroupThenCancelSwitchesSnmpOffAtBoth() {
   const std::vector<const char*> first = {e2e::kMaster, e2e::kBackup, e2e::kNewcomer};
   const std::vector<const char*> other = {kOtherMaster, kOtherSlave};
   const auto snmpAt = [&](const char* mac) { return lab_->Devices()(mac)["snmp_status"]; };
-  const size_t beforeScan = lab_->SimLines().size();
-  ClickBox(Layout().Main(IDC_MAIN_MODIFY));
-  MainLayout layout = Layout();
-  ASSERT_NO_FATAL_FAILURE(ModifyScanGoesOnToTheGroups(layout, beforeScan));
-  ASSERT_NO_FATAL_FAILURE(OpenGroup(layout, Listed::kShorterName, e2e::kModifiedPassword));
-  ASSERT_NO_FATAL_FAILURE(FirstRunEnds());
-  for (const char* mac : first) EXPECT_EQ(snmpAt(mac), "1") << mac;
-  const Box ssid = layout.Page(IDD_PAGE_MODIFY_WIRELESS, IDC_WL_SSID);
-  Next();
-  ASSERT_TRUE(Until([&] { return FieldShows(*x_, ssid) && WrittenPixels(*x_, ssid) > 0; }, 10000))
-      << "the wireless page did not show what the Master holds";
+  const MainLayout layout = Layout();
+  ASSERT_NO_FATAL_FAILURE(TheFlowsGroupRunFirstToTheWirelessPage(layout));
 
   // Back past the first run, to the scan.
   const size_t back = lab_->SimLines().size();

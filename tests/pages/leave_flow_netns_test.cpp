@@ -107,11 +107,7 @@ class Leaving : public LabSuite {
   }
   // From the wireless page through the second run to Finish.
   static void OnToFinish(CWizardFrame* frame, int wirelessIndex, int secondApply, int done) {
-    auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(wirelessIndex));
-    ASSERT_NE(wireless, nullptr);
-    TypeInto(wireless->m_edSsid, "NorthNet");
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), secondApply) << ::testing::PrintToString(operator_->boxes);
+    ASSERT_NO_FATAL_FAILURE(OnToSecondRun(frame, wirelessIndex, secondApply, "NorthNet"));
     ASSERT_TRUE(ApplyEnds(frame, secondApply)) << ApplyLog(frame, secondApply) << sim_->Log();
     Next(frame);
     ASSERT_EQ(frame->CurrentIndex(), done);

@@ -231,11 +231,7 @@ class Roads : public LabSuite {
     const std::set<std::string> onBefore = DevicesOn();
     ScreenWatch watch(frame, secondApply);
     const int asked = operator_->devicePasswordsAsked;
-    auto* page = dynamic_cast<CWirelessPage*>(frame->Page(wireless));
-    ASSERT_NE(page, nullptr);
-    TypeInto(page->m_edSsid, "RoadNet");
-    Next(frame);
-    ASSERT_EQ(frame->CurrentIndex(), secondApply) << ::testing::PrintToString(operator_->boxes);
+    ASSERT_NO_FATAL_FAILURE(OnToSecondRun(frame, wireless, secondApply, "RoadNet"));
     ASSERT_TRUE(RunEnds(frame, secondApply)) << ApplyLog(frame, secondApply) << sim_->Log();
     EXPECT_EQ(operator_->devicePasswordsAsked, asked) << "a password was asked during the pass";
     for (const std::string& mac : onBefore) {
