@@ -88,6 +88,15 @@ void Click(HWND hwnd, POINT client) {
   MouseUp(client);
 }
 
+void DoubleClick(HWND hwnd, POINT client) {
+  AdvanceClock(GetDoubleClickTime() + 1);
+  const double scale = PlatformClockScale();
+  if (scale > 1.0) PlatformClockSetScale(1.0);
+  Click(hwnd, client);
+  Click(hwnd, client);
+  if (scale > 1.0) PlatformClockSetScale(scale);
+}
+
 void KeyDown(UINT vk) { PlatformInjectKey(vk, TRUE); }
 void KeyUp(UINT vk) { PlatformInjectKey(vk, FALSE); }
 void PressKey(UINT vk) {

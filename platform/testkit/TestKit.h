@@ -69,6 +69,11 @@ void MouseMove(POINT screen);
 void MouseDown(POINT screen, UINT button = WM_LBUTTONDOWN);
 void MouseUp(POINT screen, UINT button = WM_LBUTTONUP);
 void Click(HWND hwnd, POINT client);
+// Two clicks that make one double click, whatever the machine does between
+// them: no earlier press pairs with the first, and a sped-up clock runs at
+// real speed while they go in, so that a busy machine's pause between the
+// presses is not stretched past the double-click time.
+void DoubleClick(HWND hwnd, POINT client);
 void KeyDown(UINT vk);
 void KeyUp(UINT vk);
 void PressKey(UINT vk);

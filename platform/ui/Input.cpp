@@ -23,6 +23,10 @@ struct RawInput {
   // The modifier keys the display saw held (kHeld... bits), or -1 when it
   // does not say: the key states follow key-downs and key-ups alone.
   int held;
+  // When it came in, on the platform clock. A double click is told by these
+  // times, as the display took the presses, not by when a busy thread got
+  // round to reading them.
+  ULONGLONG time = 0;
   bool IsMouse() const { return kind == kMouse; }
 };
 
@@ -597,7 +601,7 @@ static void RouteMouse(const RawInput& e, const Receiver& to) {
       Guard g(Lock());
       InputState& s = In();
       Window* w = Find(target);
-      ULONGLONG now = GetTickCount64();
+      const ULONGLONG now = e.time;
       bool dbl = w && w->cls && (w->cls->style & CS_DBLCLKS) && s.clickWindow == target && s.clickMsg == msg &&
                  now - s.clickTime <= GetDoubleClickTime() &&
                  std::abs(pt.x - s.clickPos.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
@@ -649,7 +653,8 @@ static void RouteKey(const RawInput& e, const Receiver& to) {
 // its capture, and the key states are those of the message being handled.
 // Each thread routes its own input (hit testing may ask its windows), so a
 // thread that stops reading holds back its own input and nobody else's.
-static void Inject(const RawInput& e) {
+static void Inject(RawInput e) {
+  e.time = GetTickCount64();
   {
     Guard g(Lock());
     In().raw.push_back(e);

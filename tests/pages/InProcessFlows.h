@@ -195,10 +195,7 @@ inline void OpenGroup(CModifyMembersPage* page, const char* group) {
   testkit::PumpPending();
   CRect item;
   page->m_listGroups.GetItemRect(line, &item);
-  const POINT at{item.left + 10, item.top + item.Height() / 2};
-  testkit::AdvanceClock(1000);
-  testkit::Click(page->m_listGroups.m_hWnd, at);
-  testkit::Click(page->m_listGroups.m_hWnd, at);
+  testkit::DoubleClick(page->m_listGroups.m_hWnd, POINT{item.left + 10, item.top + item.Height() / 2});
   testkit::PumpPending();
 }
 

@@ -82,10 +82,7 @@ class ModifyMembersPageTest : public ::testing::Test {
     ASSERT_GE(line, 0) << group;
     CRect item;
     page->m_listGroups.GetItemRect(line, &item);
-    const POINT at{item.left + 10, item.top + item.Height() / 2};
-    testkit::AdvanceClock(1000);
-    testkit::Click(page->m_listGroups.m_hWnd, at);
-    testkit::Click(page->m_listGroups.m_hWnd, at);
+    testkit::DoubleClick(page->m_listGroups.m_hWnd, POINT{item.left + 10, item.top + item.Height() / 2});
     testkit::PumpPending();
   }
   // Opens the group, typing `password` when asked; the dialogs asked.

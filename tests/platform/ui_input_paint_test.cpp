@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Clock.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -117,6 +118,78 @@ TEST_F(UiInput, DoubleClicksNeedTheClassStyleAndComeWithinTheDoubleClickTime) {
     EXPECT_EQ(seen, expected);
     DestroyWindow(w);
   }
+}
+
+// A busy thread reads its input late: two presses are one double click by
+// when they came in, not by when the thread read them.
+TEST_F(UiInput, ADoubleClickIsToldByWhenItsPressesCame) {
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = HandlerProc;
+  wc.lpszClassName = "UiTestLateDoubleClicks";
+  RegisterClassA(&wc);
+  handlers.push_back(std::make_unique<Handler>());
+  HWND w = CreateWindowExA(0, "UiTestLateDoubleClicks", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                           nullptr, nullptr);
+  SetPropA(w, "handler", handlers.back().get());
+  std::vector<UINT> seen;
+  Of(w).fn = [&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+    if (msg >= WM_LBUTTONDOWN && msg <= WM_LBUTTONDBLCLK) seen.push_back(msg);
+    return kDefault;
+  };
+  // Apart, read together.
+  testkit::Click(w, POINT{10, 10});
+  testkit::AdvanceClock(GetDoubleClickTime() + 1);
+  testkit::Click(w, POINT{10, 10});
+  testkit::PumpPending();
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  seen.clear();
+  testkit::AdvanceClock(GetDoubleClickTime() + 1);
+  // Together, read apart.
+  testkit::Click(w, POINT{10, 10});
+  testkit::Click(w, POINT{10, 10});
+  testkit::AdvanceClock(GetDoubleClickTime() + 1);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    DispatchMessageA(&msg);
+    if (msg.message == WM_LBUTTONDOWN) break;
+  }
+  testkit::AdvanceClock(GetDoubleClickTime() + 1);
+  testkit::PumpPending();
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+  DestroyWindow(w);
+}
+
+// The test kit's double click: an earlier click just before it does not
+// pair with its first press, and on a clock sped up so far that any pause
+// between two presses is longer than the double-click time it is still one;
+// the clock keeps its speed.
+TEST_F(UiInput, TheTestKitsDoubleClickHoldsOnAFastClock) {
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = HandlerProc;
+  wc.lpszClassName = "UiTestKitDoubleClick";
+  RegisterClassA(&wc);
+  handlers.push_back(std::make_unique<Handler>());
+  HWND w = CreateWindowExA(0, "UiTestKitDoubleClick", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                           nullptr, nullptr);
+  SetPropA(w, "handler", handlers.back().get());
+  std::vector<UINT> seen;
+  Of(w).fn = [&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+    if (msg >= WM_LBUTTONDOWN && msg <= WM_LBUTTONDBLCLK) seen.push_back(msg);
+    return kDefault;
+  };
+  const double scale = PlatformClockScale();
+  testkit::Click(w, POINT{10, 10});
+  testkit::SetClockScale(1e9);
+  testkit::DoubleClick(w, POINT{10, 10});
+  EXPECT_EQ(PlatformClockScale(), 1e9);
+  testkit::SetClockScale(scale);
+  testkit::PumpPending();
+  const std::vector<UINT> expected = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN,
+                                      WM_LBUTTONUP,   WM_LBUTTONDBLCLK, WM_LBUTTONUP};
+  EXPECT_EQ(seen, expected);
+  DestroyWindow(w);
 }
 
 TEST_F(UiInput, FocusMovesWithKillFocusBeforeSetFocusAndKeysGoToIt) {
