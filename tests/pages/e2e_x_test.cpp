@@ -429,6 +429,12 @@ class Lab {
   }
   // The same, line by line.
   std::vector<std::string> SimLines() const { return SplitLines(SimLog()); }
+  // The lines after the first `before`.
+  std::vector<std::string> SimLinesSince(size_t before) const {
+    std::vector<std::string> lines = SimLines();
+    lines.erase(lines.begin(), lines.begin() + std::min(before, lines.size()));
+    return lines;
+  }
 
  private:
   pid_t pid_ = -1;
@@ -1039,8 +1045,8 @@ class XFlows : public ::testing::Test {
   // A Discover reached the access points after the first `before` lines of
   // the simulator's log.
   static bool DiscoverSentSince(size_t before) {
-    const std::vector<std::string> lines = lab_->SimLines();
-    return std::any_of(lines.begin() + std::min(before, lines.size()), lines.end(),
+    const std::vector<std::string> lines = lab_->SimLinesSince(before);
+    return std::any_of(lines.begin(), lines.end(),
                        [](const std::string& line) { return line.rfind("discover seq ", 0) == 0; });
   }
 
@@ -1565,9 +1571,9 @@ void XFlows::BackToAnotherGroupThenCancelSwitchesSnmpOffAtBoth() {
   // Since Back, SNMP was switched at the other group's members only: the
   // first group's stay in the pass below by the showing's record of the
   // first run alone, not by anything the second did.
-  const std::vector<std::string> lines = lab_->SimLines();
+  const std::vector<std::string> lines = lab_->SimLinesSince(back);
   const auto switched = [&](const char* mac) {
-    return std::any_of(lines.begin() + std::min(back, lines.size()), lines.end(),
+    return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& line) { return LineIs(line, "set %s snmp_status = ", mac); });
   };
   for (const char* mac : first) EXPECT_FALSE(switched(mac)) << mac;

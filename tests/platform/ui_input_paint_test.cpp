@@ -13,7 +13,27 @@
 
 namespace {
 
-using UiInput = UiFixture;
+class UiInput : public UiFixture {
+ protected:
+  // A window whose class takes double clicks, or one whose class does not,
+  // that notes its left button's messages in `seen`.
+  HWND ClickWindow(bool doubleClicks, std::vector<UINT>& seen) {
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = HandlerProc;
+    wc.lpszClassName = "UiTestDoubleClicks";
+    RegisterClassA(&wc);  // the first call registers it; later ones find it
+    handlers.push_back(std::make_unique<Handler>());
+    HWND w = CreateWindowExA(0, doubleClicks ? "UiTestDoubleClicks" : "UiTestHandler", "", WS_POPUP | WS_VISIBLE, 0,
+                             0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    SetPropA(w, "handler", handlers.back().get());
+    Of(w).fn = [&seen](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+      if (msg >= WM_LBUTTONDOWN && msg <= WM_LBUTTONDBLCLK) seen.push_back(msg);
+      return kDefault;
+    };
+    return w;
+  }
+};
 
 TEST_F(UiInput, ClicksGoToTheWindowUnderTheMouseSkippingTransparentAndDisabledChildren) {
   HWND top = Make(WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 300});
@@ -92,21 +112,9 @@ TEST_F(UiInput, CaptureGetsAllMouseInputAsClientMessagesWithNegativeCoordinates)
 }
 
 TEST_F(UiInput, DoubleClicksNeedTheClassStyleAndComeWithinTheDoubleClickTime) {
-  WNDCLASSA wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = HandlerProc;
-  wc.lpszClassName = "UiTestDoubleClicks";
-  RegisterClassA(&wc);
   for (bool dbl : {true, false}) {
-    handlers.push_back(std::make_unique<Handler>());
-    HWND w = CreateWindowExA(0, dbl ? "UiTestDoubleClicks" : "UiTestHandler", "", WS_POPUP | WS_VISIBLE, 0, 0, 50,
-                             50, nullptr, nullptr, nullptr, nullptr);
-    SetPropA(w, "handler", handlers.back().get());
     std::vector<UINT> seen;
-    Of(w).fn = [&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
-      if (msg >= WM_LBUTTONDOWN && msg <= WM_LBUTTONDBLCLK) seen.push_back(msg);
-      return kDefault;
-    };
+    HWND w = ClickWindow(dbl, seen);
     testkit::Click(w, POINT{10, 10});
     testkit::Click(w, POINT{11, 10});
     testkit::PumpPending();
@@ -123,20 +131,8 @@ TEST_F(UiInput, DoubleClicksNeedTheClassStyleAndComeWithinTheDoubleClickTime) {
 // A busy thread reads its input late: two presses are one double click by
 // when they came in, not by when the thread read them.
 TEST_F(UiInput, ADoubleClickIsToldByWhenItsPressesCame) {
-  WNDCLASSA wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = HandlerProc;
-  wc.lpszClassName = "UiTestLateDoubleClicks";
-  RegisterClassA(&wc);
-  handlers.push_back(std::make_unique<Handler>());
-  HWND w = CreateWindowExA(0, "UiTestLateDoubleClicks", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                           nullptr, nullptr);
-  SetPropA(w, "handler", handlers.back().get());
   std::vector<UINT> seen;
-  Of(w).fn = [&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
-    if (msg >= WM_LBUTTONDOWN && msg <= WM_LBUTTONDBLCLK) seen.push_back(msg);
-    return kDefault;
-  };
+  HWND w = ClickWindow(true, seen);
   // Apart, read together.
   testkit::Click(w, POINT{10, 10});
   testkit::AdvanceClock(GetDoubleClickTime() + 1);
@@ -165,20 +161,8 @@ TEST_F(UiInput, ADoubleClickIsToldByWhenItsPressesCame) {
 // between two presses is longer than the double-click time it is still one;
 // the clock keeps its speed.
 TEST_F(UiInput, TheTestKitsDoubleClickHoldsOnAFastClock) {
-  WNDCLASSA wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = HandlerProc;
-  wc.lpszClassName = "UiTestKitDoubleClick";
-  RegisterClassA(&wc);
-  handlers.push_back(std::make_unique<Handler>());
-  HWND w = CreateWindowExA(0, "UiTestKitDoubleClick", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                           nullptr, nullptr);
-  SetPropA(w, "handler", handlers.back().get());
   std::vector<UINT> seen;
-  Of(w).fn = [&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
-    if (msg >= WM_LBUTTONDOWN && msg <= WM_LBUTTONDBLCLK) seen.push_back(msg);
-    return kDefault;
-  };
+  HWND w = ClickWindow(true, seen);
   const double scale = PlatformClockScale();
   testkit::Click(w, POINT{10, 10});
   testkit::SetClockScale(1e9);
