@@ -261,6 +261,7 @@ void CWizardFrame::OnNext() {
   if (target == CWizardPage::kFollowingPage) target = m_nCurrent + 1;
   CWizardPage* next = Page(target);
   if (!next) return;  // not a page of this flow: stay
+  current->OnLeavePage();
   CopyForward(target);
   m_bMoving = TRUE;
   next->OnEnterPage();
@@ -281,6 +282,7 @@ void CWizardFrame::OnBack() {
   if (target == CWizardPage::kFollowingPage) target = m_nCurrent - 1;
   CWizardPage* previous = Page(target);
   if (!previous) return;  // not a page of this flow: stay
+  current->OnLeavePage();
   m_bMoving = TRUE;
   previous->OnReturnToPage();
   m_bMoving = FALSE;
@@ -292,7 +294,10 @@ void CWizardFrame::OnBack() {
 
 void CWizardFrame::Close() {
   m_bFocusOwed = FALSE;
-  if (CWizardPage* current = Page(m_nCurrent)) current->ShowWindow(SW_HIDE);
+  if (CWizardPage* current = Page(m_nCurrent)) {
+    current->OnLeavePage();
+    current->ShowWindow(SW_HIDE);
+  }
   ShowWindow(SW_HIDE);
   m_nCurrent = 0;
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_WIZARD_CLOSED);
@@ -320,6 +325,8 @@ BOOL CWizardFrame::LeaveFlow() {
   if (m_bLeaving) return FALSE;
   HWND self = m_hWnd;
   m_bLeaving = TRUE;
+  // The shown page's requests end first: nothing of it may come while the
+  // pages settle what the showing left open, nor after the flow is gone.
   for (int i = kMaxPages - 1; i >= 0; --i) {
     if (!m_pages[i] || !m_pages[i]->GetSafeHwnd()) continue;
     const CWizardPage::FlowLeaving answer = m_pages[i]->OnCancelFlow();

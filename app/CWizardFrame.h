@@ -7,7 +7,9 @@
 // Navigation asks the current page where to go: the following page, stay
 // (CWizardPage::kFollowingPage, kStayOnPage), or a page of the flow by its
 // index (WizardFlows.h). A target that is not a page of the flow counts as "stay", whatever
-// the page answered.
+// the page answered. The page moved away from is told so (OnLeavePage)
+// before the next one is entered, as it is first of all on every way out of
+// the flow.
 #pragma once
 
 #include "CFlowRecord.h"

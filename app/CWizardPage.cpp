@@ -27,6 +27,7 @@ void CWizardPage::OnEnterPage() {}
 int CWizardPage::OnNextPage() { return kFollowingPage; }
 void CWizardPage::OnReturnToPage() {}
 int CWizardPage::OnBackPage() { return kFollowingPage; }
+void CWizardPage::OnLeavePage() {}
 void CWizardPage::StopWork() {}
 void CWizardPage::OnRefusedWhileBusy() {}
 

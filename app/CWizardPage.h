@@ -60,6 +60,13 @@ class CWizardPage : public CRTDialog {
   virtual int OnNextPage();
   virtual void OnReturnToPage();
   virtual int OnBackPage();
+  // The page is left: Next or Back moved on from it, or the flow is being
+  // left by any way out. The frame calls it before anything else runs
+  // (before the next page is entered, before the pages settle what the
+  // showing left open), so that the page's outstanding requests end here:
+  // nothing of it (a callback, a box, a request) comes until it is entered
+  // again.
+  virtual void OnLeavePage();
   // The page's window is about to go: nothing more may be sent to a device.
   virtual void StopWork();
   // The operator leaves the flow other than by Finish (Cancel, another

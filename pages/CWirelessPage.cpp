@@ -7,6 +7,7 @@
 #include "CWepKeyDlg.h"
 #include "CWizardApp.h"
 #include "CWpaPersonalDlg.h"
+#include "FormatLangText.h"
 #include "InputChecks.h"
 #include "LangText.h"
 #include "MibTables.h"
@@ -24,7 +25,7 @@ namespace {
 
 // Request time-outs, in units of 10 ms.
 const int kShortTimeout = 1000, kLongTimeout = 10000;
-enum RequestMode { kSynchronous = 0, kAsynchronous = 1 };
+enum RequestMode { kAsynchronous = 1 };
 const int kItemSingle = 1, kItemTable = 3;
 
 const int kMaxSsid = 32;
@@ -157,8 +158,12 @@ BOOL CWirelessPage::OnInitDialog() {
   SetLangText(m_chkAutoChannel, m_pApp, "IDS_UI_CHANNEL_AUTO");
   FillAuthCombo(FALSE);
 
-  m_pBandList = NewList(g_mibBand, kItemSingle, 0, kShortTimeout);
+  // The band read tells of its own failure: the variable layer's box.
+  m_pBandList = new SnmpControlVarList(this);
+  m_pBandList->m_Request.m_VarList = SnmpVarList(g_mibBand, kItemSingle, 0);
   m_pBandList->SetMode(kAsynchronous);
+  m_pBandList->m_Request.m_nTimeout = kShortTimeout;
+  ApplyTarget(m_pBandList);
   m_pBandList->BindControl(0, &m_cbBandCarrier);
   m_pBandList->SetGetCallback(&CWirelessPage::OnBandRead, this);
   m_pBandList->SetSetCallback(&CWirelessPage::OnBandWritten, this);
@@ -175,6 +180,8 @@ BOOL CWirelessPage::OnInitDialog() {
 }
 
 void CWirelessPage::OnDestroy() {
+  // A list deleted with a read outstanding would wait for it.
+  EndReads();
   CWizardPage::OnDestroy();
   for (SnmpControlVarList** list : {&m_pDot1xList, &m_pBandList, &m_pWpaEnterpriseList, &m_pPassPhraseList,
                                     &m_pWepOptionsList, &m_pWepTableList, &m_pSsidList, &m_pKeyChangeList}) {
@@ -220,9 +227,10 @@ void CWirelessPage::ApplyTarget(SnmpControlVarList* list) {
 }
 
 SnmpControlVarList* CWirelessPage::NewList(const SnmpVarItem* table, int itemType, int keyCount, int timeout) {
-  auto* list = new SnmpControlVarList(this);
+  auto* list = new SnmpQuietVarList(this);
   list->m_Request.m_VarList = SnmpVarList(table, itemType, keyCount);
-  list->SetMode(kSynchronous);
+  list->SetMode(kAsynchronous);
+  list->SetGetCallback(&CWirelessPage::OnListRead, this);
   list->m_Request.m_nTimeout = timeout;
   ApplyTarget(list);
   return list;
@@ -230,6 +238,7 @@ SnmpControlVarList* CWirelessPage::NewList(const SnmpVarItem* table, int itemTyp
 
 void CWirelessPage::Rebuild(SnmpControlVarList*& list, const SnmpVarItem* table, int itemType, int keyCount) {
   // A fresh list: the table's own access flags, and no bindings left from the last entry.
+  if (list) list->Cancel();
   delete list;
   list = NewList(table, itemType, keyCount, kLongTimeout);
 }
@@ -248,18 +257,53 @@ void CWirelessPage::SetSnmpTarget(CString agentIp, CString readCommunity, CStrin
 
 void CWirelessPage::OnEnterPage() {
   m_bFinished = FALSE;
+  EndReads();
   ClearSettings();
   SetSnmpTarget(m_strAgentIp, m_strReadCommunity, m_strWriteCommunity);
-  PostMessage(WM_PAGE_START);
+  SetReadState(kReading);
+  PostMessage(WM_PAGE_START, ++m_nEntry);
 }
 
-void CWirelessPage::OnFlowLeft() { ClearSettings(); }
+void CWirelessPage::OnLeavePage() {
+  ++m_nEntry;
+  EndReads();
+}
+
+void CWirelessPage::OnFlowLeft() {
+  OnLeavePage();
+  ClearSettings();
+}
+
+void CWirelessPage::SetReadState(ReadState state) {
+  m_readState = state;
+  const BOOL enable = state != kReading;
+  // The SSID field keeps the focus a page entered gives it, and Enter there
+  // keeps doing nothing: it only takes no typing.
+  if (m_edSsid.GetSafeHwnd()) m_edSsid.SetReadOnly(!enable);
+  for (CWnd* field : {static_cast<CWnd*>(&m_chkAutoChannel),
+                      static_cast<CWnd*>(&m_cbAuth), static_cast<CWnd*>(m_pWepDlg),
+                      static_cast<CWnd*>(m_pWpaPersonalDlg), static_cast<CWnd*>(m_pWpaEnterpriseDlg),
+                      static_cast<CWnd*>(m_pDot1xDlg)})
+    if (field && field->GetSafeHwnd()) field->EnableWindow(enable);
+  if (!m_cbChannel.GetSafeHwnd()) return;
+  if (enable)
+    OnAutoChannelScan();
+  else
+    m_cbChannel.EnableWindow(FALSE);
+}
+
+void CWirelessPage::EndReads() {
+  for (SnmpControlVarList* list : {m_pBandList, m_pSsidList, m_pMssidList, m_pWepTableList, m_pWepOptionsList,
+                                   m_pPassPhraseList, m_pKeyChangeList, m_pWpaEnterpriseList, m_pDot1xList})
+    if (list) list->Cancel();
+  if (m_readState == kReading) SetReadState(kNotRead);
+  m_nReadStep = kReadDone;
+}
 
 // The lists stay, bound, until the next band read builds them anew (the
 // server fields and the WEP key table call back into them); only their
 // values go. The carriers keep the items of their option lists.
 void CWirelessPage::ClearSettings() {
-  m_bListsBuilt = FALSE;
   for (SnmpControlVarList* list : {m_pBandList, m_pSsidList, m_pMssidList, m_pWepTableList, m_pWepOptionsList,
                                    m_pPassPhraseList, m_pKeyChangeList, m_pWpaEnterpriseList, m_pDot1xList})
     list->m_Request.m_VarList.EmptyValues();
@@ -277,32 +321,31 @@ void CWirelessPage::ClearSettings() {
   m_securityScroll.ShowWindow(SW_HIDE);
 }
 
-LRESULT CWirelessPage::OnPageStart(WPARAM, LPARAM) {
-  StartBandRead();
+LRESULT CWirelessPage::OnPageStart(WPARAM entry, LPARAM) {
+  if (entry == m_nEntry && m_readState == kReading) StartBandRead();
   return 0;
 }
 
 void CWirelessPage::StartBandRead() {
+  EndReads();
+  SetReadState(kReading);
   try {
     m_pBandList->Get();
   } catch (CVHException* e) {
     e->Delete();
+    SetReadState(kReadFailed);
   }
 }
 
 void CWirelessPage::OnBandRead(SnmpBoundVarList*, SnmpRequestResult* result, void* user) {
   auto* page = static_cast<CWirelessPage*>(user);
-  if (!result || result->nCode != 0 || !::IsWindow(page->GetSafeHwnd())) return;
-  // This runs from the SNMP session's event timer: an exception must not
-  // leave it. A failed multiple-SSID read leaves the page as it was.
-  try {
-    page->BindBandLists(page->m_cbBandCarrier.GetCurSel());
-  } catch (CVHException* e) {
-    e->Delete();
+  if (!::IsWindow(page->GetSafeHwnd()) || page->m_readState != kReading) return;
+  if (!result || result->nCode != 0) {
+    page->SetReadState(kReadFailed);
     return;
   }
+  page->BindBandLists(page->m_cbBandCarrier.GetCurSel());
   page->m_cbBand.SetCurSel(page->m_cbBandCarrier.GetCurSel());
-  page->ReadSettings();
 }
 
 void CWirelessPage::OnBandWritten(SnmpBoundVarList*, SnmpRequestResult* result, void* user) {
@@ -310,13 +353,90 @@ void CWirelessPage::OnBandWritten(SnmpBoundVarList*, SnmpRequestResult* result, 
   if (result && result->nCode == 0 && ::IsWindow(page->GetSafeHwnd())) page->ReadSettings();
 }
 
+// Runs from the SNMP session's event timer, and only while the page is
+// entered: leaving it cancels the read under way.
+void CWirelessPage::OnListRead(SnmpBoundVarList* list, SnmpRequestResult* result, void* user) {
+  auto* page = static_cast<CWirelessPage*>(user);
+  if (!::IsWindow(page->GetSafeHwnd()) || page->m_readState != kReading || page->m_nReadStep == kReadDone ||
+      list != page->ListOfStep(page->m_nReadStep))
+    return;
+  if (!result || result->nCode != 0) {
+    page->SetReadState(kReadFailed);
+    page->m_nReadStep = kReadDone;
+    return;
+  }
+  const int step = page->m_nReadStep;
+  page->ShowStep(step);
+  page->StartRead(step + 1);
+}
+
+void CWirelessPage::StartRead(int step) {
+  m_nReadStep = step;
+  if (step == kReadDone) {
+    SetReadState(kRead);
+    return;
+  }
+  SetReadState(kReading);
+  try {
+    ListOfStep(step)->Get();
+  } catch (CVHException* e) {
+    e->Delete();
+    SetReadState(kReadFailed);
+    m_nReadStep = kReadDone;
+  }
+}
+
+SnmpControlVarList* CWirelessPage::ListOfStep(int step) const {
+  switch (step) {
+    case kReadMssid: return m_pMssidList;
+    case kReadSsid: return m_pSsidList;
+    case kReadWepTable: return m_pWepTableList;
+    case kReadWepOptions: return m_pWepOptionsList;
+    case kReadPassPhrase: return m_pPassPhraseList;
+    case kReadKeyChange: return m_pKeyChangeList;
+    case kReadDot1x: return m_pDot1xList;
+    case kReadWpaEnterprise: return m_pWpaEnterpriseList;
+    default: return nullptr;
+  }
+}
+
+void CWirelessPage::ShowStep(int step) {
+  switch (step) {
+    case kReadMssid:
+      FillAuthCombo(m_cbMssidCarrier.GetCurSel() != 0);
+      break;
+    case kReadSsid: {
+      const int band = m_cbBand.GetCurSel();
+      if (band == 0) FillComboFromText(&m_edChannels24, &m_cbChannel, &m_edChannel);
+      else if (band == 1) FillComboFromText(&m_edChannels5, &m_cbChannel, &m_edChannel);
+      const AuthKind kind = KindOfAuthIndex(m_cbAuthCarrier.GetCurSel());
+      for (int i = 0; i < m_cbAuth.GetCount(); ++i) {
+        CString text;
+        m_cbAuth.GetLBText(i, text);
+        if (kind != kNoAuth && AuthKindOfText(text) == kind) m_cbAuth.SetCurSel(i);
+      }
+      ShowSecurityDialog();
+      break;
+    }
+    case kReadWepOptions: m_pWepDlg->LoadFromBound(); break;
+    case kReadKeyChange: m_pWpaPersonalDlg->LoadFromBound(); break;
+    case kReadDot1x: m_pDot1xDlg->LoadFromBound(); break;
+    case kReadWpaEnterprise:
+      m_pWpaEnterpriseDlg->LoadFromBound();
+      SyncWpaMode();
+      OnAutoChannelScan();
+      ShowSecurityDialog();
+      break;
+  }
+}
+
+// The lists are built afresh for each band read, then read in turn from the
+// multiple-SSID list on.
 void CWirelessPage::BindBandLists(int) {
   // The bindings are the same for both bands.
-  delete m_pMssidList;
-  m_pMssidList = NewList(g_mibMssid, kItemSingle, 0, kShortTimeout);
+  Rebuild(m_pMssidList, g_mibMssid, kItemSingle, 0);
+  m_pMssidList->m_Request.m_nTimeout = kShortTimeout;
   m_pMssidList->BindControl(0, &m_cbMssidCarrier);
-  m_pMssidList->Get();
-  FillAuthCombo(m_cbMssidCarrier.GetCurSel() != 0);
 
   Rebuild(m_pSsidList, g_mibWireless);
   m_pSsidList->BindControl(0, &m_edSsid);
@@ -335,7 +455,7 @@ void CWirelessPage::BindBandLists(int) {
   m_pWpaEnterpriseDlg->BindList(*m_pWpaEnterpriseList);
   Rebuild(m_pDot1xList, g_mibRadius);
   m_pDot1xDlg->BindList(*m_pDot1xList);
-  m_bListsBuilt = TRUE;
+  StartRead(kReadMssid);
 }
 
 void CWirelessPage::FillAuthCombo(BOOL withoutSharedKey) {
@@ -349,38 +469,8 @@ void CWirelessPage::FillAuthCombo(BOOL withoutSharedKey) {
 }
 
 int CWirelessPage::ReadSettings() {
-  try {
-    m_pSsidList->Get();
-    const int band = m_cbBand.GetCurSel();
-    if (band == 0) FillComboFromText(&m_edChannels24, &m_cbChannel, &m_edChannel);
-    else if (band == 1) FillComboFromText(&m_edChannels5, &m_cbChannel, &m_edChannel);
-
-    const AuthKind kind = KindOfAuthIndex(m_cbAuthCarrier.GetCurSel());
-    for (int i = 0; i < m_cbAuth.GetCount(); ++i) {
-      CString text;
-      m_cbAuth.GetLBText(i, text);
-      if (kind != kNoAuth && AuthKindOfText(text) == kind) m_cbAuth.SetCurSel(i);
-    }
-    ShowSecurityDialog();
-
-    m_pWepTableList->Get();
-    m_pWepOptionsList->Get();
-    m_pWepDlg->LoadFromBound();
-    m_pPassPhraseList->Get();
-    m_pKeyChangeList->Get();
-    m_pWpaPersonalDlg->LoadFromBound();
-    m_pDot1xList->Get();
-    m_pDot1xDlg->LoadFromBound();
-    m_pWpaEnterpriseList->Get();
-    m_pWpaEnterpriseDlg->LoadFromBound();
-    SyncWpaMode();
-    OnAutoChannelScan();
-    ShowSecurityDialog();
-    return 1;
-  } catch (CVHException* e) {
-    e->Delete();
-    return 0;
-  }
+  StartRead(kReadSsid);
+  return m_readState == kReading ? 1 : 0;
 }
 
 void CWirelessPage::SyncWpaMode() {
@@ -615,12 +705,18 @@ BOOL CWirelessPage::WriteRadiusSettings(AuthKind kind) {
   return TRUE;
 }
 
+// Until this entry's reads have all come there is nothing to write but what
+// they have not filled: the page stays, and the operator may go back or cancel.
+BOOL CWirelessPage::SettingsReadForWriting() {
+  if (m_readState == kRead) return TRUE;
+  const LPCTSTR key = m_readState == kReading ? "IDS_MSG_WL_STILL_READING" : "IDS_MSG_WL_NOT_READ";
+  ShowSkinMessage(FormatLangText(LangText(m_pApp, key), {m_strTargetIp}), FALSE);
+  return FALSE;
+}
+
 // The SSID list goes out first, whatever the security dialog then says.
 int CWirelessPage::WriteSettings() {
-  if (!CheckSsid()) return 0;
-  // Until a band read has built the lists there is nothing to write them
-  // with: the page stays, and the operator may go back or cancel.
-  if (!m_bListsBuilt) return 0;
+  if (!SettingsReadForWriting() || !CheckSsid()) return 0;
   try {
     CString channel;
     m_cbChannel.GetWindowText(channel);
@@ -648,7 +744,7 @@ int CWirelessPage::WriteSettings() {
 
 int CWirelessPage::OnNextPage() {
   if (!UpdateData(TRUE)) return kStayOnPage;
-  if (!CheckSsid()) return kStayOnPage;
+  if (!SettingsReadForWriting() || !CheckSsid()) return kStayOnPage;
   return WriteSettings() ? kCreateSecondApply : kStayOnPage;
 }
 
@@ -660,6 +756,8 @@ CModifyWirelessPage::CModifyWirelessPage() : CWirelessPage(IDD_PAGE_MODIFY_WIREL
 
 void CModifyWirelessPage::OnEnterPage() {
   m_bFinished = FALSE;
+  ++m_nEntry;
+  EndReads();
   ClearSettings();
   SetSnmpTarget(m_strAgentIp, m_strReadCommunity, m_strWriteCommunity);
   StartBandRead();

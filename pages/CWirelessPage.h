@@ -1,13 +1,20 @@
 // CWirelessPage (create flow, template 133) and CModifyWirelessPage (modify
 // flow, 136): the group's radio settings on the flow's SNMP target. On entry
-// the band is read asynchronously; when it arrives the page builds its
-// variable lists (multiple SSID, SSID, WEP table and options, pass phrase,
-// key change, WPA-Enterprise, 802.1X), reads them synchronously into the
-// hidden carriers and shows them in the visible controls and in the security
-// dialog of the authentication. Next writes them back. Every entry starts
-// from empty fields, so that a read that fails or is lost shows nothing of
-// the device read before, and Next has nothing to write until this entry's
-// band read has built the lists.
+// the band is read; when it arrives the page builds its variable lists
+// (multiple SSID, SSID, WEP table and options, pass phrase, key change,
+// WPA-Enterprise, 802.1X), reads them into the hidden carriers one after the
+// other and shows them in the visible controls and in the security dialog
+// of the authentication. Next writes them back.
+//
+// Every read goes out asynchronously, each started by the answer to the one
+// before, so that the page stays live while the device answers slowly or
+// not at all, and no read ever waits inside another window's loop. Only a
+// failed band read tells of itself (the variable layer's box); a later read
+// that fails ends the sequence quietly. Every entry starts from empty
+// fields, so that a read that fails or is lost shows nothing of the device
+// read before; Next writes only what this entry read, whole, and otherwise
+// says why the page stays. Leaving the page (OnLeavePage, OnFlowLeft) ends
+// the outstanding read: no answer, time-out or box of it follows.
 //
 // Ownership: the page owns its ten variable lists and its four security
 // dialogs (children of the page, created hidden in OnInitDialog and
@@ -48,10 +55,12 @@ class CWirelessPage : public CWizardPage {
   void OnEnterPage() override;
   int OnNextPage() override;
   int OnBackPage() override;
+  void OnLeavePage() override;
   void OnFlowLeft() override;
   void OnOK() override {}
   void OnCancel() override {}
 
+  // Starts the reads from the SSID list on; 1 when the first went out.
   int ReadSettings();
   int WriteSettings();
   void BindBandLists(int bandIndex);
@@ -62,11 +71,17 @@ class CWirelessPage : public CWizardPage {
   void ResetSecurityScroll();
   void UpdateSecurityScroll();
   void OnSecurityScroll(UINT code, int thumb);
-  // Starts the asynchronous band read; the rest follows in OnBandRead.
+  // Starts the band read; the rest follows in OnBandRead.
   void StartBandRead();
 
   static void OnBandRead(SnmpBoundVarList* list, SnmpRequestResult* result, void* page);
   static void OnBandWritten(SnmpBoundVarList* list, SnmpRequestResult* result, void* page);
+  // The answer to the read of the step under way, after the band's.
+  static void OnListRead(SnmpBoundVarList* list, SnmpRequestResult* result, void* page);
+
+  // How this entry's reads stand. Next writes only once they all came.
+  enum ReadState { kNotRead, kReading, kRead, kReadFailed };
+  ReadState GetReadState() const { return m_readState; }
 
   CRTComboBox m_cbBand, m_cbChannel, m_cbAuth;
   CNotifyEdit m_edSsid;
@@ -96,8 +111,6 @@ class CWirelessPage : public CWizardPage {
   // Heights only: the security area scrolls vertically.
   CSize m_scrollPage{0, 0}, m_scrollTotal{0, 0}, m_scrollPos{0, 0};
   int m_nOption = 0;
-  // Set once this entry's band read has built and bound the variable lists.
-  BOOL m_bListsBuilt = FALSE;
 
  protected:
   CWirelessPage(UINT templateId, int scrollLine);
@@ -118,6 +131,22 @@ class CWirelessPage : public CWizardPage {
   // dialogs and in its lists, before each entry's read and when the flow is
   // left.
   void ClearSettings();
+  // The reads after the band's, in order, each started by the answer to the
+  // one before.
+  enum ReadStep { kReadMssid, kReadSsid, kReadWepTable, kReadWepOptions, kReadPassPhrase, kReadKeyChange,
+                  kReadDot1x, kReadWpaEnterprise, kReadDone };
+  void StartRead(int step);
+  SnmpControlVarList* ListOfStep(int step) const;
+  // What the answer of a step puts on the page.
+  void ShowStep(int step);
+  // While the reads go on the operator's fields take no input: what he
+  // typed or chose there would be overwritten by the answers still to come.
+  void SetReadState(ReadState state);
+  // Every outstanding read ends, unanswered; the entry's reads are over.
+  void EndReads();
+  // Next's first question: TRUE when this entry read everything; otherwise
+  // the operator is told why the page stays.
+  BOOL SettingsReadForWriting();
   // The SSID the operator typed, checked before anything is written.
   BOOL CheckSsid();
   AuthKind SelectedAuthKind();
@@ -127,7 +156,8 @@ class CWirelessPage : public CWizardPage {
   BOOL WriteWepSettings();
   BOOL WriteWpaPersonalSettings();
   BOOL WriteRadiusSettings(AuthKind kind);
-  // A list built from `table` for this page's target, synchronous.
+  // A list built from `table` for this page's target, asynchronous, whose
+  // failures the page tells of itself.
   SnmpControlVarList* NewList(const SnmpVarItem* table, int itemType, int keyCount, int timeout);
   void Rebuild(SnmpControlVarList*& list, const SnmpVarItem* table, int itemType = 1, int keyCount = 0);
   void ApplyTarget(SnmpControlVarList* list);
@@ -135,6 +165,11 @@ class CWirelessPage : public CWizardPage {
 
   const int m_nScrollLine;
   CString m_strTargetIp, m_strTargetRead, m_strTargetWrite;
+  ReadState m_readState = kNotRead;
+  int m_nReadStep = kReadDone;
+  // Counts the entries: a start posted for an entry that has been left is
+  // not taken up.
+  WPARAM m_nEntry = 0;
   CRTStatic m_labels[4];
   CFont m_bigFont, m_labelFont;
 };

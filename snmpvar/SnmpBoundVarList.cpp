@@ -133,6 +133,11 @@ int SnmpBoundVarList::Get() {
   return 1;
 }
 
+void SnmpBoundVarList::Cancel() {
+  m_Request.CancelOutstanding();
+  m_bBusy = 0;
+}
+
 void SnmpBoundVarList::Complete() {
   AfterGet();
   m_bBusy = 0;
@@ -154,6 +159,9 @@ void SnmpBoundVarList::GetCallback(SnmpRequestResult* result, SnmpVarList* recei
       self->OnItemReceived(received);
       ++self->m_nRows;
     }
+    // A finished walk leaves the list as a synchronous one does: past its
+    // last row, ready to be walked again.
+    if (self->IsTable()) self->m_Request.m_VarList = *received;
     self->Complete();
     if (self->m_pAfterGet) self->m_pAfterGet(self, result, self->m_pAfterGetUser);
     return;

@@ -34,6 +34,9 @@ class SnmpBoundVarList {
 
   int Get();
   int Set(BYTE reread, BYTE collect, CString indexes, CStringList* values);
+  // The list's outstanding requests end, unanswered: nothing is sent again
+  // for them, and no answer, time-out or error box of theirs follows.
+  void Cancel();
   void Report(CString message);
   CString GetExpressionValue();
   void SetExpression(SnmpRequest* source, const CString& expression);

@@ -86,6 +86,14 @@ class SnmpControlVarList : public SnmpBoundVarList {
   VhOptionList* OptionListOf(const SnmpControlBinding& binding) const;
 };
 
+// A list whose owner tells of its failures in its own way, or not at all:
+// a read that fails opens no message box.
+class SnmpQuietVarList : public SnmpControlVarList {
+ public:
+  explicit SnmpQuietVarList(CWnd* owner) : SnmpControlVarList(owner) {}
+  void OnGetError(SnmpRequestResult*) override { SetLastOperation(0); }
+};
+
 // Numbered rows in the list control, optionally without the rows whose
 // filter entry holds the filter text.
 class SnmpRowWriterVarList : public SnmpControlVarList {

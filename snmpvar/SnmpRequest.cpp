@@ -64,6 +64,21 @@ void SnmpRequest::DropCallbacks() {
   for (SnmpRequestContext* context : m_contexts) context->pCallback = nullptr;
 }
 
+void SnmpRequest::CancelOutstanding() {
+  Snmp* session = SnmpGlobalSession;
+  for (auto it = m_contexts.begin(); it != m_contexts.end();) {
+    SnmpRequestContext* context = *it;
+    if (session && session->cancel(context->nRequestId) == 0) {
+      it = m_contexts.erase(it);
+      delete context;
+      --m_nOutstanding;
+    } else {
+      context->pCallback = nullptr;
+      ++it;
+    }
+  }
+}
+
 void SnmpRequest::LoadDefaults() {
   const SnmpRequestDefaultValues& d = SnmpRequestDefaults;
   m_nTimeout = d.nTimeout;
@@ -255,6 +270,7 @@ void SnmpRequest::GetAsync(SnmpRequestCallback callback, bool first, void* user)
   // Completions run later, from the event window: the copy can follow the send.
   context->list = m_VarList;
   context->items = m_sentItems;
+  context->nRequestId = pdu.get_request_id();
   int code;
   CString message;
   MapSnmpStatus(status, &code, &message);
@@ -344,6 +360,7 @@ void SnmpRequest::SetAsync(SnmpRequestCallback callback, bool reread, CString in
   SnmpRequestContext* sent = context.release();
   sent->list = m_VarList;
   sent->items = m_sentItems;
+  sent->nRequestId = pdu.get_request_id();
   m_contexts.insert(sent);
   ++m_nOutstanding;
 }

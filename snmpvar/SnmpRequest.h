@@ -41,6 +41,7 @@ struct SnmpRequestContext {
   SnmpRequestCallback pCallback;
   void* pUser;
   std::vector<int> items;  // the list's items in the request, in binding order
+  unsigned long nRequestId = 0;  // the session's id of the request, once it went out
 };
 
 class SnmpRequest {
@@ -81,6 +82,11 @@ class SnmpRequest {
   // Outstanding requests complete without calling their callbacks: for an
   // owner whose user data is about to go.
   void DropCallbacks();
+  // Outstanding requests end here: they leave the session's queue, so that
+  // nothing is sent again for them, and an answer or time-out that still
+  // comes reaches no one. One whose completion is under way already (this
+  // is called from inside it) ends without calling back.
+  void CancelOutstanding();
 
   // Hooks.
   virtual CString IndexToValue(int item, CString index, SnmpVarList& list);

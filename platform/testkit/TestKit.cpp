@@ -1,8 +1,10 @@
 #include "TestKit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
+#include <thread>
 
 #include "Clock.h"
 #include "Files.h"
@@ -45,6 +47,39 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
 
 void PumpFor(DWORD milliseconds) {
   PumpUntil([] { return false; }, milliseconds);
+}
+
+namespace {
+
+// The watch's state: its thread (written before the observer is set, so
+// that every thread that calls the observer reads it whole), when that
+// thread last looked, the longest gap.
+struct AbsenceState {
+  std::thread::id thread;
+  std::atomic<ULONGLONG> last{0};
+  std::atomic<ULONGLONG> longest{0};
+};
+AbsenceState g_absence;
+
+void OnQueueLook() {
+  if (std::this_thread::get_id() != g_absence.thread) return;
+  const ULONGLONG now = GetTickCount64();
+  const ULONGLONG gap = now - g_absence.last;
+  if (gap > g_absence.longest) g_absence.longest = gap;
+  g_absence.last = now;
+}
+
+}  // namespace
+
+QueueAbsenceWatch::QueueAbsenceWatch() {
+  g_absence.thread = std::this_thread::get_id();
+  g_absence.last = GetTickCount64();
+  g_absence.longest = 0;
+  PlatformSetQueueLookObserver(OnQueueLook);
+}
+QueueAbsenceWatch::~QueueAbsenceWatch() { PlatformSetQueueLookObserver(nullptr); }
+ULONGLONG QueueAbsenceWatch::Longest() const {
+  return std::max<ULONGLONG>(g_absence.longest, GetTickCount64() - g_absence.last);
 }
 
 ModalHandler::ModalHandler(std::function<void(HWND)> handler) { PlatformSetModalHook(std::move(handler)); }

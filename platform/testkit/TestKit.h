@@ -63,6 +63,20 @@ class MessageSpy {
   void Clear() { messages.clear(); }
 };
 
+// The longest time, on the platform clock, that the thread which made the
+// watch stayed away from its message queue while the watch lives: in one
+// handler between two looks, or held outside any wait for input (a request
+// that blocks, say). Nested loops count as looks. One watch at a time.
+class QueueAbsenceWatch {
+ public:
+  QueueAbsenceWatch();
+  ~QueueAbsenceWatch();
+  QueueAbsenceWatch(const QueueAbsenceWatch&) = delete;
+  QueueAbsenceWatch& operator=(const QueueAbsenceWatch&) = delete;
+  // The longest absence so far, the one under way included.
+  ULONGLONG Longest() const;
+};
+
 // Input, routed as a display would deliver it. Points are screen coordinates
 // unless the name says client.
 void MouseMove(POINT screen);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "Clock.h"
@@ -223,7 +224,13 @@ bool HasNewsLocked(ThreadQueue* q, ULONGLONG now) {
   return false;
 }
 
-void WaitForInput(const std::shared_ptr<ThreadQueue>& q, ULONGLONG deadline) {
+static std::atomic<PlatformQueueLookObserver> g_queueLookObserver{nullptr};
+
+static void QueueLooked() {
+  if (PlatformQueueLookObserver observer = g_queueLookObserver.load()) observer();
+}
+
+static void WaitForInputUnobserved(const std::shared_ptr<ThreadQueue>& q, ULONGLONG deadline) {
   ULONGLONG limit = deadline;
   ULONGLONG now = GetTickCount64();
   {
@@ -241,6 +248,13 @@ void WaitForInput(const std::shared_ptr<ThreadQueue>& q, ULONGLONG deadline) {
     timeout = static_cast<int>(std::clamp<ULONGLONG>(PlatformClockToRealMs(limit - now), 1, 50));
   }
   ReadSources(q.get(), timeout);
+}
+
+// The wait itself is time at the queue: the observer hears where it begins and ends.
+void WaitForInput(const std::shared_ptr<ThreadQueue>& q, ULONGLONG deadline) {
+  QueueLooked();
+  WaitForInputUnobserved(q, deadline);
+  QueueLooked();
 }
 
 // Raw input is routed lazily, by filtered looks too, so its arrival counts
@@ -280,16 +294,26 @@ using namespace wm;
 
 // ---------------------------------------------------------------- retrieving
 
+void PlatformSetQueueLookObserver(PlatformQueueLookObserver observer) { g_queueLookObserver = observer; }
+
+// A look as the observer sees it: its start and its end.
+static bool ObservedPeek(const std::shared_ptr<ThreadQueue>& q, MSG* msg, HWND hwnd, UINT min, UINT max, UINT flags) {
+  QueueLooked();
+  const bool found = PeekOne(q, msg, hwnd, min, max, flags);
+  QueueLooked();
+  return found;
+}
+
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
   if (!msg) return FALSE;
-  return PeekOne(CurrentQueue(), msg, hwnd, filterMin, filterMax, remove) ? TRUE : FALSE;
+  return ObservedPeek(CurrentQueue(), msg, hwnd, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
 
 BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (!msg) return -1;
   auto q = CurrentQueue();
   for (;;) {
-    if (PeekOne(q, msg, hwnd, filterMin, filterMax, PM_REMOVE)) return msg->message != WM_QUIT;
+    if (ObservedPeek(q, msg, hwnd, filterMin, filterMax, PM_REMOVE)) return msg->message != WM_QUIT;
     WaitForInput(q, ~0ull);
   }
 }

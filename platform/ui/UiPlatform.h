@@ -71,6 +71,13 @@ PLATFORM_API void PlatformInjectKey(UINT vk, BOOL down, int held = -1);
 // keyboard back (the keys pressed meanwhile went to other programs).
 PLATFORM_API void PlatformInjectHeldModifiers(int held);
 
+// Called on a thread each time it starts or ends a look at its message
+// queue, and as it starts and ends a wait for input: the time between two
+// calls is time the thread spent away from its queue (in a handler, or held
+// by something outside the message loop). One observer; null removes it.
+typedef void (*PlatformQueueLookObserver)();
+PLATFORM_API void PlatformSetQueueLookObserver(PlatformQueueLookObserver observer);
+
 // The text a message box shows (empty for other windows).
 PLATFORM_API std::string PlatformMessageBoxText(HWND hwnd);
 // Message boxes record what they showed: caption and text, in order.

@@ -209,7 +209,8 @@ class LabSuite : public ::testing::Test {
     ASSERT_EQ(frame->CurrentIndex(), wirelessIndex) << ApplyLog(frame, firstApply);
     auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(wirelessIndex));
     ASSERT_NE(wireless, nullptr);
-    ASSERT_TRUE(testkit::PumpUntil([&] { return !WindowText(wireless->m_edSsid).empty(); }, kScanLimitMs)) << sim_->Log();
+    ASSERT_TRUE(testkit::PumpUntil([&] { return wireless->GetReadState() == CWirelessPage::kRead; }, kScanLimitMs))
+        << sim_->Log();
   }
   // On the wireless page: `ssid` typed and Next, which starts the second run.
   static void OnToSecondRun(CWizardFrame* frame, int wirelessIndex, int secondApply, const char* ssid) {

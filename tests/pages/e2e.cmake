@@ -14,6 +14,12 @@ if(TARGET pages)
     LIBS pages test_wizard_pages app res skin controls platform_testkit test_support DEPENDS apsim NO_TEST)
   trellian_netns_case(leave_roads_modify leave_roads_tests TIMEOUT 900 ARGS --gtest_filter=Roads.Modify*)
   trellian_netns_case(leave_roads_create leave_roads_tests TIMEOUT 900 ARGS --gtest_filter=Roads.Create*)
+  # Leaving from the wireless page at several moments of its read, the create
+  # and the modify cases side by side, each in its own network with its lab.
+  trellian_netns_test(leave_wireless SOURCES ${CMAKE_CURRENT_LIST_DIR}/leave_wireless_netns_test.cpp
+    LIBS pages test_wizard_pages app res skin controls platform_testkit test_support DEPENDS apsim NO_TEST)
+  trellian_netns_case(leave_wireless_create leave_wireless_tests TIMEOUT 900 ARGS --gtest_filter=LeaveWireless.Create)
+  trellian_netns_case(leave_wireless_modify leave_wireless_tests TIMEOUT 900 ARGS --gtest_filter=LeaveWireless.Modify)
   add_test(NAME e2e_x11 COMMAND ${CMAKE_SOURCE_DIR}/tools/netns-run $<TARGET_FILE:e2e_tests>)
   set_tests_properties(e2e_x11 PROPERTIES TIMEOUT 600 LABELS x11 ENVIRONMENT
     "TRELLIAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TRELLIAN_BINARY_DIR=${CMAKE_BINARY_DIR};TRELLIAN_E2E_XVFB=1;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")

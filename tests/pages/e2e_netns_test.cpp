@@ -210,7 +210,8 @@ void Flows::CreateMakesAGroupOfThreeWithAWpa2Ssid() {
   // The wireless settings of the Master: a WPA2-Personal SSID.
   auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(kCreateWireless));
   ASSERT_NE(wireless, nullptr);
-  ASSERT_TRUE(testkit::PumpUntil([&] { return !WindowText(wireless->m_edSsid).empty(); }, 20000)) << Log();
+  ASSERT_TRUE(testkit::PumpUntil([&] { return wireless->GetReadState() == CWirelessPage::kRead; }, 20000)) << Log();
+  EXPECT_FALSE(WindowText(wireless->m_edSsid).empty());
   TypeInto(wireless->m_edSsid, e2e::kSsid);
   Choose(wireless->m_cbAuth, "WPA-Personal");
   CWpaPersonalDlg* wpa = wireless->m_pWpaPersonalDlg;
@@ -280,7 +281,8 @@ void Flows::ModifyRenamesRemovesAddsAndChangesTheSecurityToWep() {
   // WEP: open system with a 64-bit ASCII key.
   auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(kModifyWireless));
   ASSERT_NE(wireless, nullptr);
-  ASSERT_TRUE(testkit::PumpUntil([&] { return WindowText(wireless->m_edSsid) == "AtriumNet"; }, 20000)) << Log();
+  ASSERT_TRUE(testkit::PumpUntil([&] { return wireless->GetReadState() == CWirelessPage::kRead; }, 20000)) << Log();
+  EXPECT_EQ(WindowText(wireless->m_edSsid), "AtriumNet");
   EXPECT_EQ(WindowText(wireless->m_cbAuth), "WPA-Personal");
   Choose(wireless->m_cbAuth, "Open System");
   CWepKeyDlg* wep = wireless->m_pWepDlg;

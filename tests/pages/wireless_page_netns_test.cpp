@@ -23,6 +23,7 @@
 #include "CWirelessPage.h"
 #include "CWizardApp.h"
 #include "CWpaPersonalDlg.h"
+#include "FormatLangText.h"
 #include "RTSkin.h"
 #include "SecurityRes.h"
 #include "SecurityTestKit.h"
@@ -121,9 +122,9 @@ class WirelessPageTest : public ::testing::Test {
     delete page;
     page = nullptr;
   }
-  // The band read has come back and the settings were read.
+  // The band read has come back and every read after it too.
   bool WaitForRead() {
-    return testkit::PumpUntil([this] { return page->m_pDot1xList->GetBindingCount() > 0 && Loaded(); }, kHangMs);
+    return testkit::PumpUntil([this] { return page->GetReadState() == CWirelessPage::kRead; }, kHangMs);
   }
   bool Loaded() { return !WindowText(page->m_edSsid).empty(); }
 
@@ -154,6 +155,22 @@ class WirelessPageTest : public ::testing::Test {
     fs::create_directories("wireless-screens");
     testkit::PumpPending();
     EXPECT_TRUE(testkit::CaptureWindowPng(page->m_hWnd, "wireless-screens/" + name + ".png"));
+  }
+  // What Next says after a read that failed, and while the reads go on.
+  static std::string NotRead(const char* ip = kIp) {
+    return std::string(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_READ"), {ip}));
+  }
+  static std::string StillReading(const char* ip = kIp) {
+    return std::string(FormatLangText(theApp.Text("IDS_MSG_WL_STILL_READING"), {ip}));
+  }
+  // The SNMP reads the simulator has received so far (a line each,
+  // answered or not; a lost answer has a line of its own besides).
+  size_t SnmpRequests() {
+    const std::string log = sim->Log();
+    size_t n = 0;
+    for (const char* kind : {"snmp get at", "snmp getnext at", "snmp silent", "snmp error"})
+      for (size_t at = log.find(kind); at != std::string::npos; at = log.find(kind, at + 1)) ++n;
+    return n;
   }
   // Types into an edit as the operator does, so that it counts as changed.
   void Type(CEdit& edit, const char* text) {
@@ -360,10 +377,11 @@ TEST_F(WirelessPageTest, AFailedMultipleSsidReadLeavesThePageUsable) {
   EXPECT_EQ(page->m_cbAuth.GetCount(), 5);
   EXPECT_TRUE(page->m_edSsid.IsWindowEnabled());
   page->m_edSsid.SetWindowText("Lobby");
-  // Nothing was read, so nothing can be written: the page stays.
+  // Nothing was read, so nothing can be written: the page stays and says why.
   EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
   EXPECT_TRUE(::IsWindow(page->m_hWnd));
   EXPECT_EQ(DeviceValue("dot11Ssid"), "RIZ-4410");
+  EXPECT_EQ(messages, std::vector<std::string>{NotRead()});
 }
 
 TEST_F(WirelessPageTest, AFailedBandReadIsReportedAndThePageStays) {
@@ -430,6 +448,75 @@ TEST_F(WirelessPageTest, TheCreatePageGoesBackToTheScanPage) {
   Picture("133-wpa-personal");
   ChooseAuth("802.1x");
   Picture("133-dot1x");
+}
+
+// Leaving the page ends its read wherever it stands: nothing more goes to
+// the device, no answer fills the page, no failure opens a box, also long
+// after the read's own tries would have ended. Entered again, it reads anew.
+TEST_F(WirelessPageTest, LeavingThePageEndsItsReadWhereverItStands) {
+  testkit::MessageBoxLog boxes;
+  testkit::ModalHandler answer([](HWND box) { testkit::Answer(box, IDOK); });
+  const struct {
+    const char* name;
+    const char* faults;   // of the Master
+    bool modify;
+    DWORD leaveAfterMs;   // of platform time after the entry
+    size_t seen;          // the reads the device has received by then
+  } cases[] = {
+      {"create page, before its read started", "", false, 0, 0},
+      {"band read lost, during its first try", "faults = drop_get=dot11Band:1000\n", false, 5000, 1},
+      {"band read lost, during its second try", "faults = drop_get=dot11Band:1000\n", true, 12000, 2},
+      {"band read's first answer lost, before the resend", "faults = drop_get=dot11Band:1\n", true, 5000, 1},
+      {"SSID read lost, after the band and multiple-SSID reads", "faults = drop_get=dot11Ssid:1000\n", false, 5000,
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(StartDevices(Device(c.faults)));
+    ASSERT_NO_FATAL_FAILURE(OpenPage(c.modify, false));
+    if (c.leaveAfterMs) testkit::PumpFor(c.leaveAfterMs);
+    // Left once the device has what was sent, so that nothing is on its way;
+    // not a message taken before a leave at once.
+    if (c.seen > 0) {
+      ASSERT_TRUE(testkit::PumpUntil([&] { return SnmpRequests() >= c.seen; }, kHangMs)) << sim->Log();
+    }
+    const CString shown = WindowText(page->m_edSsid).c_str();
+    const size_t requests = SnmpRequests();
+    page->OnLeavePage();
+    EXPECT_NE(page->GetReadState(), CWirelessPage::kReading);
+    // Past every try of every read the page makes.
+    testkit::AdvanceClock(250000);
+    testkit::PumpFor(2000);
+    EXPECT_EQ(SnmpRequests(), requests) << sim->Log();
+    EXPECT_EQ(WindowText(page->m_edSsid), std::string(shown));
+    EXPECT_TRUE(boxes.records.empty()) << boxes.records[0].text;
+    EXPECT_TRUE(messages.empty());
+    ClosePage();
+  }
+  // Entered again after a leave, the page reads what the device holds.
+  ASSERT_NO_FATAL_FAILURE(StartDevices(Device("")));
+  ASSERT_NO_FATAL_FAILURE(OpenPage(false, false));
+  page->OnLeavePage();
+  Enter(kIp);
+  ASSERT_TRUE(WaitForRead()) << sim->Log();
+  EXPECT_EQ(WindowText(page->m_edSsid), "RIZ-4410");
+}
+
+// Next while the reads go on stays, and says so; once they came it writes.
+TEST_F(WirelessPageTest, NextWhileTheSettingsAreReadSaysSoAndStays) {
+  Open("faults = drop_get=dot11Ssid:1\n", true, false);
+  // The band and multiple-SSID reads came; the SSID read's answer is lost.
+  ASSERT_TRUE(testkit::PumpUntil([&] { return SnmpRequests() >= 3; }, kHangMs)) << sim->Log();
+  EXPECT_EQ(page->GetReadState(), CWirelessPage::kReading);
+  EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
+  EXPECT_EQ(messages, std::vector<std::string>{StillReading()});
+  messages.clear();
+  testkit::AdvanceClock(100000);  // the SSID read's try ends: it is sent again
+  ASSERT_TRUE(WaitForRead()) << sim->Log();
+  page->m_edSsid.SetWindowText("Lobby");
+  EXPECT_EQ(page->OnNextPage(), kModifySecondApply);
+  EXPECT_TRUE(DeviceHas("dot11Ssid", "Lobby"));
+  EXPECT_TRUE(messages.empty());
 }
 
 // A Master whose settings fill every field the read reaches, and a second
@@ -523,7 +610,8 @@ TEST_F(WirelessPageTest, EachEntryStartsEmptySoThatALostReadShowsNothingOfTheDev
     // first Master do not carry its settings to the second.
     page->m_edSsid.SetWindowText("Lobby");
     EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(messages, std::vector<std::string>{NotRead(kLostIp)});
+    messages.clear();
     EXPECT_EQ(sim->State(kLostMac)["dot11Ssid"], "RIZ-4410");
 
     // A read that answers fills the page again.

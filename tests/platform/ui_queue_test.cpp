@@ -131,6 +131,38 @@ TEST_F(UiQueue, QuitComesAfterPostedMessagesAndThreadMessagesHaveNoWindow) {
   EXPECT_GE(RegisterWindowMessageA("UiTest.Other"), 0xC000u);
 }
 
+// A handler that holds the thread shows as an absence from the queue; time
+// spent waiting for input, and the looks of a nested loop, do not.
+TEST_F(UiQueue, AbsenceWatchSeesAHeldHandlerButNotWaitsOrNestedLoops) {
+  const ULONGLONG kHeld = 60000;
+  Handler& h = NewHandler();
+  h.fn = [&](HWND, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg != WM_USER) return kDefault;
+    if (wParam == 1) testkit::AdvanceClock(kHeld);  // as a request that blocks for a minute
+    if (wParam == 2) {
+      // A pumped wait of a minute inside the handler: the thread keeps looking.
+      const ULONGLONG end = GetTickCount64() + kHeld;
+      while (GetTickCount64() < end) {
+        MSG m;
+        if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        testkit::AdvanceClock(50);
+      }
+    }
+    return LRESULT(0);
+  };
+  HWND w = MakeWindow(&h);
+  {
+    testkit::QueueAbsenceWatch watch;
+    testkit::PumpFor(200);  // waiting for input is time at the queue
+    PostMessageA(w, WM_USER, 2, 0);
+    testkit::PumpPending();
+    EXPECT_LT(watch.Longest(), kHeld);
+    PostMessageA(w, WM_USER, 1, 0);
+    testkit::PumpPending();
+    EXPECT_GE(watch.Longest(), kHeld);
+  }
+}
+
 TEST_F(UiQueue, CrossThreadSendRunsOnTheOwnerWhileItPumps) {
   Handler& h = NewHandler();
   DWORD ranOn = 0;

@@ -420,6 +420,57 @@ TEST_F(PageAgentTest, TableShownInABoundListControl) {
   }
 }
 
+// What a walk leaves in the list control and in the list itself is the
+// same whether it ran synchronously or asynchronously: a page that reads its
+// tables either way writes the same values back.
+TEST_F(PageAgentTest, AnAsynchronousWalkLeavesTheListAsASynchronousOneDoes) {
+  CNotifyListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(5, 5, 400, 300), &page, 103));
+  auto walk = [&](int mode) {
+    SnmpControlVarList bound(&page);
+    Aim(bound);
+    bound.SetMode(mode);
+    bound.m_Request.m_VarList = SnmpVarList(kIfTable, MVT_FMV, 1);
+    bound.BindListCtrl(&list, TRUE);
+    bound.Get();
+    EXPECT_TRUE(testkit::PumpUntil([&] { return !bound.IsBusy(); }, 5000));
+    std::vector<std::string> seen;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+      for (int column = 0; column < 3; ++column) seen.push_back(std::string(list.GetItemText(row, column)));
+    const SnmpVarList& rows = bound.m_Request.m_VarList;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+      seen.push_back(std::string(*rows.GetItem(i)->value));
+      seen.push_back(std::string(*rows.GetItem(i)->cursor));
+    }
+    return seen;
+  };
+  const std::vector<std::string> synchronous = walk(0);
+  EXPECT_GT(list.GetItemCount(), 0);
+  EXPECT_EQ(walk(1), synchronous);
+}
+
+// A cancelled read ends at once and says nothing later: no box, no callback,
+// however its tries would have ended.
+TEST_F(PageAgentTest, ACancelledReadShowsNoBoxAndCallsNoOne) {
+  SilentPeer peer;
+  testkit::MessageBoxLog boxes;
+  SnmpControlVarList bound(&page);
+  bound.m_Request.m_nPort = peer.port;
+  bound.m_Request.m_nTimeout = 10;
+  bound.m_Request.m_VarList = SnmpVarList(kPage, MVT_SV, 0);
+  bool called = false;
+  bound.SetGetCallback([](SnmpBoundVarList*, SnmpRequestResult*, void* user) { *static_cast<bool*>(user) = true; },
+                       &called);
+  bound.Get();
+  ASSERT_EQ(bound.IsBusy(), 1);
+  bound.Cancel();
+  EXPECT_EQ(bound.IsBusy(), 0);
+  EXPECT_EQ(bound.m_Request.GetOutstanding(), 0);
+  testkit::PumpFor(1000);  // well past both tries' deadlines
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(boxes.records.empty());
+}
+
 TEST_F(PageAgentTest, AsynchronousErrorShowsAMessageBoxWithoutAStatusBar) {
   SilentPeer peer;
   testkit::MessageBoxLog boxes;

@@ -243,6 +243,34 @@ TEST_F(AgentTest, SilentAgentTimesOut) {
   EXPECT_EQ(request.GetOutstanding(), 0);
 }
 
+// The datagrams a peer has received so far.
+int Received(const SilentPeer& peer) {
+  int n = 0;
+  unsigned char buffer[4096];
+  while (recv(peer.fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) ++n;
+  return n;
+}
+
+// A cancelled request leaves the session's queue: nothing is sent again for
+// it, no time-out reaches its callback, and nothing stays outstanding.
+TEST_F(AgentTest, CancelledRequestsAreNotSentAgainNorCompleted) {
+  SilentPeer peer;
+  SnmpRequest request;
+  request.m_nPort = peer.port;
+  request.m_nTimeout = 10;  // 100 ms a try
+  request.m_nRetries = 3;
+  request.m_VarList = SnmpVarList(kSystem, SVT_SV, 0);
+  Completion done;
+  request.GetAsync(Collect, true, &done);
+  request.GetAsync(Collect, true, &done);
+  ASSERT_EQ(request.GetOutstanding(), 2);
+  request.CancelOutstanding();
+  EXPECT_EQ(request.GetOutstanding(), 0);
+  testkit::PumpFor(1000);  // past every try's deadline
+  EXPECT_EQ(done.calls, 0);
+  EXPECT_EQ(Received(peer), 2) << "the first copy of each, and no resend";
+}
+
 TEST_F(AgentTest, ModeAndTypeErrorsAndTheDisabledRequest) {
   SnmpRequest request;
   Aim(request);
