@@ -35,15 +35,6 @@ const int kLogTextColor = 0, kLogBackColor = 1;
 const int kSelectApply = 1, kSelectReboot = 1;  // combo indexes of "apply" and "reboot"
 const int kEngineRetries = 3;
 
-// The engine's lists report their failures as log lines of the member and
-// step; the variable layer's own message box would name no device and hold
-// an unattended run until someone answers it.
-class CQuietVarList : public SnmpControlVarList {
- public:
-  explicit CQuietVarList(CWnd* owner) : SnmpControlVarList(owner) {}
-  void OnGetError(SnmpRequestResult*) override { SetLastOperation(0); }
-};
-
 CString IntText(int value) {
   CString text;
   text.Format("%d", value);
@@ -86,7 +77,7 @@ CString PickAutoAddress(const CString& prefix, int& counter, const CString& netm
 
 // A lost datagram, either way, costs a retry, not the step.
 SnmpControlVarList* CApplyPage::NewEngineVarList() {
-  auto* list = new CQuietVarList(this);
+  auto* list = new SnmpQuietVarList(this);
   list->m_Request.m_nRetries = kEngineRetries;
   return list;
 }
