@@ -327,6 +327,10 @@ BOOL CWizardFrame::LeaveFlow() {
   m_bLeaving = TRUE;
   // The shown page's requests end first: nothing of it may come while the
   // pages settle what the showing left open, nor after the flow is gone.
+  if (CWizardPage* current = Page(m_nCurrent)) {
+    current->OnLeavePage();
+    if (!::IsWindow(self)) return FALSE;
+  }
   for (int i = kMaxPages - 1; i >= 0; --i) {
     if (!m_pages[i] || !m_pages[i]->GetSafeHwnd()) continue;
     const CWizardPage::FlowLeaving answer = m_pages[i]->OnCancelFlow();
