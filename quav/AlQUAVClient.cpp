@@ -1,5 +1,6 @@
 #include "AlQUAVClient.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,10 @@ CString MacText(const BYTE mac[6]) {
   text.Format("%02X%02X%02X%02X%02X%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
   return text;
 }
+
+// The least the kernel charges a waiting datagram against the socket's
+// receive buffer (the payload and the buffers that carry it).
+const int kLeastChargePerDatagram = 256;
 
 // Ticks compared so that a wrap of the counter during a request does no harm.
 bool Passed(DWORD deadline, DWORD now) { return LONG(now - deadline) > 0; }
@@ -128,6 +133,12 @@ void AlQUAVClient::OpenSocket(BOOL broadcast, const CString& localIp, int port) 
   }
   if (ok) ok = WSAAsyncSelect(m_socket, m_hWnd, WM_QUAV_RECV, FD_READ) == 0;
   m_bNoticesHeld = FALSE;
+  if (ok) {
+    int bytes = 0, size = sizeof bytes;
+    if (getsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&bytes), &size) != 0 || bytes <= 0)
+      bytes = kReceiveBufferSize;
+    m_nMostWaiting = bytes / kLeastChargePerDatagram + 1;
+  }
   if (!ok) {
     if (m_socket != INVALID_SOCKET) closesocket(m_socket);
     m_socket = INVALID_SOCKET;
@@ -243,6 +254,11 @@ void AlQUAVClient::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kTimerId) return;
   // The datagrams left waiting by the last batch are noticed again.
   SetNotices(TRUE);
+  // What waits is read before a deadline is judged: under a flood the
+  // answers that came in time wait behind it. One batch per tick.
+  const std::shared_ptr<bool> alive = m_alive;
+  const bool dry = m_pending.IsEmpty() || TakeAnswers();
+  if (!*alive) return;
   DWORD now = GetTickCount();
   if (m_socket != INVALID_SOCKET)
     for (POSITION pos = m_pending.GetHeadPosition(); pos;)
@@ -250,12 +266,23 @@ void AlQUAVClient::OnTimer(UINT_PTR nIDEvent) {
   for (POSITION pos = m_pending.GetHeadPosition(); pos;) {
     POSITION at = pos;
     _QUAVReqData* record = static_cast<_QUAVReqData*>(m_pending.GetNext(pos));
-    if (!record->done && Passed(record->deadline, now)) {
-      record->done = 1;
-      Report(at, QUAV_TIMEOUT);  // last statement: the callback may end this client
-      return;
-    }
+    if (record->done || !Passed(record->deadline, now)) continue;
+    if (!dry && !DrainedSinceDeadline(record)) continue;
+    record->done = 1;
+    Report(at, QUAV_TIMEOUT);  // last statement: the callback may end this client
+    return;
   }
+}
+
+// The datagrams waiting when a deadline passed are at most what the receive
+// buffer holds: once that many more were read, every answer that came in
+// time has been, however fast a flood keeps the socket from running dry.
+bool AlQUAVClient::DrainedSinceDeadline(_QUAVReqData* record) {
+  if (!record->judging) {
+    record->judging = 1;
+    record->takenAtDeadline = m_nTaken;
+  }
+  return m_nTaken - record->takenAtDeadline >= m_nMostWaiting;
 }
 
 LRESULT AlQUAVClient::OnQUAVRecv(WPARAM, LPARAM) {
@@ -263,24 +290,25 @@ LRESULT AlQUAVClient::OnQUAVRecv(WPARAM, LPARAM) {
   return 0;
 }
 
-void AlQUAVClient::TakeAnswers() {
+bool AlQUAVClient::TakeAnswers() {
   const std::shared_ptr<bool> alive = m_alive;
   const DWORD start = GetTickCount();
   static thread_local std::vector<BYTE> buffer(kReceiveBufferSize);
   for (;;) {
-    if (m_socket == INVALID_SOCKET) return;
+    if (m_socket == INVALID_SOCKET) return true;
     // Only the timer can take up what a held notice leaves.
     if (m_nTimer && GetTickCount() - start >= kAnswerBatchMs) {
       SetNotices(FALSE);
-      return;
+      return false;
     }
     sockaddr_in from = {};
     int fromLength = sizeof from;
     int length = recvfrom(m_socket, reinterpret_cast<char*>(buffer.data()), kReceiveBufferSize, 0,
                           reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (length == SOCKET_ERROR) return;  // none waiting: the next one is noticed
+    if (length == SOCKET_ERROR) return true;  // none waiting: the next one is noticed
+    if (m_nTaken < LLONG_MAX) ++m_nTaken;
     TakeAnswer(buffer.data(), length, ntohs(from.sin_port));
-    if (!*alive) return;
+    if (!*alive) return true;
   }
 }
 

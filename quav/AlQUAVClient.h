@@ -8,7 +8,11 @@
 // answers), the notices are switched off until the client's next timer
 // tick; the thread reaches a timer only once it has no posted message and
 // nothing to paint, so paint and the other timers get through between
-// batches.
+// batches. Each tick reads one batch before it judges the deadlines; a
+// deadline that passed while datagrams still wait is judged once the socket
+// ran dry or as many datagrams were read as its receive buffer can hold, so
+// that an answer that came in time is never reported as a time-out, and a
+// flood delays the time-out by a bounded count of datagrams.
 #pragma once
 
 #include <memory>
@@ -64,6 +68,9 @@ struct _QUAVReqData {
   int resendsLeft;
   DWORD nextResend;
   DWORD resendInterval;
+  // Its deadline passed while datagrams waited: the count read by then.
+  BYTE judging = 0;
+  long long takenAtDeadline = 0;
 };
 
 class QUAV_API AlQUAVClient : public CWnd {
@@ -99,7 +106,10 @@ class QUAV_API AlQUAVClient : public CWnd {
                 std::vector<BYTE> datagram);
   void Resend(_QUAVReqData* record, DWORD now);
   void Report(POSITION pos, int code, const CString& answeringMac = CString());
-  void TakeAnswers();
+  // True when the socket ran dry (or the client ended), false when the
+  // batch's time was up first.
+  bool TakeAnswers();
+  bool DrainedSinceDeadline(_QUAVReqData* record);
   // Matches one datagram to its request and reports it; the callback it
   // calls may end this client.
   void TakeAnswer(const BYTE* datagram, int length, int fromPort);
@@ -112,6 +122,8 @@ class QUAV_API AlQUAVClient : public CWnd {
   BOOL m_bListenMode;
   BOOL m_bListening;
   BOOL m_bNoticesHeld = FALSE;  // a batch's time was up: the timer takes over
+  long long m_nTaken = 0;       // datagrams read from the socket
+  long long m_nMostWaiting = 1;  // datagrams its receive buffer holds at most
   DWORD m_threadId;
   // Goes false when the client is destroyed, for a batch whose callback ended it.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -486,6 +486,50 @@ TEST_F(QuavClient, AFloodOfAnswersLeavesOtherTimersTheirTurn) {
   EXPECT_GT(flood.ticksAtLast, flood.ticksAtFirst) << "no tick while the flood came in";
 }
 
+// Announcements that came before the listening deadline still wait in the
+// socket when it passes, more than one batch takes (each costs the owner
+// 1 ms): the ticks read them before they judge the deadline, and every one
+// is reported before the time-out.
+TEST_F(QuavClient, AnswersThatCameBeforeTheDeadlineAreReadBeforeItIsJudged) {
+  const int kAnnouncements = 40;  // well within what the socket holds
+  HostilePeer peer;
+  ASSERT_TRUE(peer.bound());
+  AlQUAVClient client;
+  AnnouncementListen announcements(client);
+  struct Seen {
+    int inTime = 0;
+    int late = 0;
+    bool timedOut = false;
+  } seen;
+  QUAVCallback take = [](VhQUAVError* error, basicVarList* list, void* user) {
+    auto* s = static_cast<Seen*>(user);
+    if (error->code == QUAV_TIMEOUT) s->timedOut = true;
+    if (error->code != 0) return;
+    const std::string mac = list->GetResponseItemValue(0, 2).GetString();
+    if (mac.rfind(HostilePeer::ForgedMac(0).substr(0, 6), 0) != 0) return;  // the peer's own Master
+    ++(s->timedOut ? s->late : s->inTime);
+    const auto busy = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    while (std::chrono::steady_clock::now() < busy) {
+    }
+  };
+  client.StartListen();
+  const DWORD deadline = GetTickCount() + 500;
+  client.Listen(QUAV_LISTEN_PORT, "FFFFFFFFFFFF", &announcements.list, take, 50, &seen, 1, "");
+  peer.Forge(kAnnouncements, true, false);
+  // All of them are in the socket, and the deadline has passed, before the
+  // thread takes any message.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((peer.ForgedAnnounced() < kAnnouncements || LONG(GetTickCount() - deadline) <= 0) &&
+         std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(peer.ForgedAnnounced(), kAnnouncements);
+  ASSERT_TRUE(testkit::PumpUntil([&] { return seen.timedOut; }, 60000));
+  client.StopListen();
+  EXPECT_EQ(seen.inTime, kAnnouncements);
+  EXPECT_EQ(seen.late, 0);
+  EXPECT_EQ(client.PendingCount(), 0);
+}
+
 // A callback may end the task and with it the client; the handler that
 // called it must touch nothing of the client afterwards.
 TEST_F(QuavClient, CallbackDeletesTheClient) {
