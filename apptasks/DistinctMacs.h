@@ -20,6 +20,12 @@ class DistinctMacs {
   // kPastMemory: counted, though it may have been counted before.
   Added Add(const CString& mac);
   int Count() const { return int(m_macs.size()) + m_nPastMemory; }
+  // The MAC is remembered (a MAC counted past memory is not).
+  bool Contains(const CString& mac) const { return m_macs.count(mac.str()) != 0; }
+  // Uncounts a remembered MAC; one counted past memory stays counted.
+  void Forget(const CString& mac) { m_macs.erase(mac.str()); }
+  // Some MAC was counted without being remembered.
+  bool PastMemory() const { return m_nPastMemory > 0; }
   void Clear();
 
  private:

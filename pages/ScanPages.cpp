@@ -1,6 +1,7 @@
 #include "ScanPages.h"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <unordered_set>
 
@@ -131,6 +132,10 @@ void CScanPage::StartScan() {
   ForgetPreviousScan();
   ForgetRecordsByMac();
   m_unlisted.Clear();
+  m_announced.Clear();
+  m_namedNewGroup.Clear();
+  std::deque<std::string>().swap(m_announceOnly);
+  m_bIncomplete = FALSE;
 }
 
 void CScanPage::ForgetRecordsByMac() {
@@ -138,10 +143,39 @@ void CScanPage::ForgetRecordsByMac() {
   RecordsByMac().swap(m_devicesByMac);
 }
 
-BOOL CScanPage::HasRoomFor(const CPtrList& list, const CString& mac) {
-  if (IndexOf(list).count(mac.str())) return FALSE;
-  if (list.GetCount() < kMostScannedDevices) return TRUE;
-  m_unlisted.Add(mac);
+BOOL CScanPage::Answered(const CString& mac) const { return m_devicesByMac.count(mac.str()) != 0; }
+
+void CScanPage::NotListed(const CString& mac) {
+  if (!m_groupsByMac.count(mac.str()) && !m_devicesByMac.count(mac.str())) m_unlisted.Add(mac);
+}
+
+void CScanPage::NoteAnnouncer(const CDeviceRecord& record) {
+  m_announced.Add(record.m_strMac);
+  if (NamesNewGroup(record)) m_namedNewGroup.Add(record.m_strMac);
+}
+
+BOOL CScanPage::MakeRoomForMember(const CString& mac) {
+  if (m_groupsByMac.count(mac.str())) return FALSE;
+  if (m_groupList.GetCount() < kMostScannedDevices) return TRUE;
+  if (Answered(mac)) {
+    if (DropAnnounceOnly()) return TRUE;
+    m_bIncomplete = TRUE;  // every place is a device's that answered
+  }
+  NotListed(mac);
+  return FALSE;
+}
+
+BOOL CScanPage::DropAnnounceOnly() {
+  while (!m_announceOnly.empty()) {
+    const CString mac(m_announceOnly.front().c_str());
+    m_announceOnly.pop_front();
+    const auto found = m_groupsByMac.find(mac.str());
+    // Gone from the list, or answered since it joined: no longer announce-only.
+    if (found == m_groupsByMac.end() || Answered(mac)) continue;
+    DropRecord(m_groupList, found->second);
+    NotListed(mac);
+    return TRUE;
+  }
   return FALSE;
 }
 
@@ -152,7 +186,10 @@ POSITION CScanPage::FindByMac(const CPtrList& list, const CString& mac) const {
 }
 
 void CScanPage::KeepRecord(CPtrList& list, CDeviceRecord* record, BOOL atHead) {
-  IndexOf(list)[record->m_strMac.str()] = atHead ? list.AddHead(record) : list.AddTail(record);
+  const CString& mac = record->m_strMac;
+  IndexOf(list)[mac.str()] = atHead ? list.AddHead(record) : list.AddTail(record);
+  m_unlisted.Forget(mac);
+  if (&list == &m_groupList && !Answered(mac)) m_announceOnly.push_back(mac.str());
 }
 
 void CScanPage::DropRecord(CPtrList& list, POSITION at) {
@@ -189,7 +226,9 @@ int CScanPage::OnGroupFound(int status, CDeviceRecord* record, void* owner) {
   auto* page = static_cast<CScanPage*>(owner);
   if (status != 0 || !record || !page) return 0;
   const char* role = RoleName(record->m_strRole);
-  if (!role || !page->HasRoomFor(page->m_groupList, record->m_strMac)) return 0;
+  if (!role) return 0;
+  page->NoteAnnouncer(*record);
+  if (!page->MakeRoomForMember(record->m_strMac)) return 0;
   auto* member = new CDeviceRecord;
   page->CopyAnswer(*record, *member);
   member->m_strRole = role;
@@ -200,7 +239,13 @@ int CScanPage::OnGroupFound(int status, CDeviceRecord* record, void* owner) {
 int CScanPage::OnDeviceFound(int status, CDeviceRecord* record, void* owner) {
   auto* page = static_cast<CScanPage*>(owner);
   if (status != 0 || !record || !page) return 0;
-  if (record->m_strModel != kModel || !page->HasRoomFor(page->m_deviceList, record->m_strMac)) return 0;
+  const CString& mac = record->m_strMac;
+  if (record->m_strModel != kModel || page->Answered(mac)) return 0;
+  if (page->m_deviceList.GetCount() >= kMostScannedDevices) {
+    page->m_bIncomplete = TRUE;  // this device answered and goes unlisted
+    page->NotListed(mac);
+    return 0;
+  }
   auto* device = new CDeviceRecord;
   page->CopyAnswer(*record, *device);
   page->KeepRecord(page->m_deviceList, device, TRUE);
@@ -239,14 +284,22 @@ void CScanPage::EndScan() {
   for (CDiscoveryTask* task : {m_pDiscoveryA, m_pDiscoveryB})
     if (task) task->Forget(this);
   Merge();
+  // Past what the set remembers, a member may have gone unrecognised.
+  if (m_announced.PastMemory()) m_bIncomplete = TRUE;
   m_nScanning = 0;
   CString line = ResultLine();
+  // A scan that found nothing to show while devices answered says so, not
+  // that no access point was found.
+  if (m_bIncomplete) {
+    const CString incomplete = LangText(m_pApp, "IDS_STR_SCAN_INCOMPLETE");
+    line = m_nNoResult ? incomplete : line + "\n" + incomplete;
+  }
   if (m_unlisted.Count() > 0)
     line += "\n" + FormatLangText(LangText(m_pApp, "IDS_STR_SCAN_UNLISTED"), {m_unlisted.Count()});
   if (m_setAside.Count() > 0)
     SetStatusText(WithSetAside(line), TRUE);
   else
-    SetStatusText(line, m_unlisted.Count() > 0);
+    SetStatusText(line, m_unlisted.Count() > 0 || m_bIncomplete);
 }
 
 CSize CScanPage::StatusSize(CWnd& status, BOOL tall) {
@@ -317,6 +370,18 @@ void CScanPage::Merge() {
     } else {
       DropRecord(m_groupList, at);
     }
+  }
+  DropAnnouncers();
+}
+
+void CScanPage::DropAnnouncers() {
+  for (POSITION pos = m_deviceList.GetHeadPosition(); pos;) {
+    POSITION at = pos;
+    const CString mac = static_cast<CDeviceRecord*>(m_deviceList.GetNext(pos))->m_strMac;
+    if (!m_announced.Contains(mac)) continue;
+    DropRecord(m_deviceList, at);
+    // A member that answered without a place among the listed ones.
+    m_bIncomplete = TRUE;
   }
 }
 
@@ -389,19 +454,27 @@ void CScanNewApPage::ForgetPreviousScan() {
   CScanPage::ForgetPreviousScan();
 }
 
-// A device that announced a group membership is no candidate; when it also
-// answered the broadcast and its group bears the new name, the name is taken.
+// A device that announced a group membership is no candidate, whether or not
+// its announcement found a place in the group list; when it also answered the
+// broadcast and announced the new name, the name is taken.
 void CScanNewApPage::Merge() {
+  for (POSITION pos = m_deviceList.GetHeadPosition(); pos;) {
+    POSITION at = pos;
+    const CString mac = static_cast<CDeviceRecord*>(m_deviceList.GetNext(pos))->m_strMac;
+    if (!Announced(mac)) continue;
+    if (NamedNewGroup(mac)) m_nExists = 1;
+    DropRecord(m_deviceList, at);
+    --m_nCandidates;
+  }
   for (POSITION pos = m_groupList.GetHeadPosition(); pos;) {
     POSITION at = pos;
-    auto* member = static_cast<CDeviceRecord*>(m_groupList.GetNext(pos));
-    if (POSITION match = FindCandidateByMac(member->m_strMac)) {
-      DropRecord(m_deviceList, match);
-      --m_nCandidates;
-      if (member->m_strGroupName == m_strGroupName) m_nExists = 1;
-    }
+    m_groupList.GetNext(pos);
     DropRecord(m_groupList, at);
   }
+}
+
+BOOL CScanNewApPage::NamesNewGroup(const CDeviceRecord& record) const {
+  return record.m_strGroupName == m_strGroupName;
 }
 
 CString CScanNewApPage::ResultLine() {

@@ -23,10 +23,20 @@
 // A flood of answers costs each answer the same: the records of the two
 // lists are found by MAC through hash maps kept with the lists (the lists
 // change only through KeepRecord and DropRecord while the page owns them),
-// and each list takes at most kMostScannedDevices records. The devices that
-// found their list full are counted, and the result line says how many.
+// and each list takes at most kMostScannedDevices records. The bound costs
+// no device that answered the Discover its place among the announcers: its
+// announcement takes the place of one whose device did not answer (which
+// cannot be merged anyway), however many of those came first. Every MAC
+// heard announcing a membership is remembered apart from the lists (a
+// DistinctMacs of its own), so that no member is offered as a device to
+// configure and the create page's name check sees every group, listed or
+// not. The devices that answered and are in neither list at the end are
+// counted, and the result line says how many; where a device that answered
+// may be missing from what the page shows, the result says the list may be
+// incomplete, never that no access point was found.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -76,8 +86,10 @@ class CScanPage : public CWizardPage {
 
   BOOL IsScanning() const { return m_nScanning; }
   const SetAsideAnswers& SetAside() const { return m_setAside; }
-  // The devices of this scan that found their list full.
+  // The devices of this scan that found their list full and are in neither list.
   int Unlisted() const { return m_unlisted.Count(); }
+  // A device that answered this scan may be missing from what it shows.
+  BOOL MayBeIncomplete() const { return m_bIncomplete; }
   int Ticks() const { return m_nTicks; }
   CString StatusText();
 
@@ -98,8 +110,13 @@ class CScanPage : public CWizardPage {
   virtual void DeviceAdded() {}
   // Joins the two lists at the end of a scan. Here: a group record whose
   // device also answered the broadcast takes over what TakeOver says and is
-  // confirmed, and the device record goes; the other group records go.
+  // confirmed, and the device record goes; the other group records go, and
+  // so do the device records of devices that announced a membership.
   virtual void Merge();
+  // Whether an announcement names the group the page is to create.
+  virtual BOOL NamesNewGroup(const CDeviceRecord&) const { return FALSE; }
+  BOOL Announced(const CString& mac) const { return m_announced.Contains(mac); }
+  BOOL NamedNewGroup(const CString& mac) const { return m_namedNewGroup.Contains(mac); }
   virtual void TakeOver(const CDeviceRecord& device, CDeviceRecord& member);
   // Sets the no-result flag and returns the result line.
   virtual CString ResultLine();
@@ -121,9 +138,20 @@ class CScanPage : public CWizardPage {
   // ticks that a busy thread delivered late do not put the end back.
   void ScheduleNextTick();
 
-  // TRUE when the answer's device may join the list: it is not in it yet,
-  // and the list has room (else the device is counted as not listed).
-  BOOL HasRoomFor(const CPtrList& list, const CString& mac);
+  // The device answered the Discover: it is in the device list.
+  BOOL Answered(const CString& mac) const;
+  // Counts a device that found no place, unless it is in a list.
+  void NotListed(const CString& mac);
+  void NoteAnnouncer(const CDeviceRecord& record);
+  // TRUE when an announcement's device may join the group list: it is not
+  // in it yet, and the list has room or a device that answered the Discover
+  // takes the place of one that did not. Else the device is counted.
+  BOOL MakeRoomForMember(const CString& mac);
+  // Drops the group record that joined first of those whose device has not
+  // answered the Discover; FALSE when there is none.
+  BOOL DropAnnounceOnly();
+  // Drops the device records of devices that announced a membership.
+  void DropAnnouncers();
   // The list's record by MAC, or null.
   POSITION FindByMac(const CPtrList& list, const CString& mac) const;
   void KeepRecord(CPtrList& list, CDeviceRecord* record, BOOL atHead);
@@ -154,6 +182,12 @@ class CScanPage : public CWizardPage {
   RecordsByMac m_groupsByMac;
   RecordsByMac m_devicesByMac;
   DistinctMacs m_unlisted;
+  DistinctMacs m_announced;      // every MAC heard announcing a membership
+  DistinctMacs m_namedNewGroup;  // those that announced the new group's name
+  // The group list's MACs whose device had not answered when they joined,
+  // in the order they joined; some may have answered or gone since.
+  std::deque<std::string> m_announceOnly;
+  BOOL m_bIncomplete = FALSE;
   DWORD m_scanStart = 0;
 };
 
@@ -172,6 +206,7 @@ class CScanNewApPage : public CScanPage {
   void ForgetPreviousScan() override;
   void DeviceAdded() override { ++m_nCandidates; }
   void Merge() override;
+  BOOL NamesNewGroup(const CDeviceRecord& record) const override;
   CString ResultLine() override;
   void DoDataExchange(CDataExchange* pDX) override;
 };

@@ -151,7 +151,7 @@ class ScanLab : public ::testing::Test {
   void SetUp() override {
     ASSERT_STREQ(std::getenv("TRELLIAN_NETNS"), "inside") << "run through tools/netns-run";
     testkit::SetClockScale(kClockScale);
-    sim_.reset(new ApsimHarness(dir_, kScenario, {"--time-scale", std::to_string(kClockScale)}));
+    sim_.reset(new ApsimHarness(dir_, Scenario(), {"--time-scale", std::to_string(kClockScale)}));
     ASSERT_TRUE(sim_->Ready()) << sim_->Errors();
     UseTheBuiltProgramFolder(theApp);
   }
@@ -164,6 +164,7 @@ class ScanLab : public ::testing::Test {
     EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   }
 
+  virtual const char* Scenario() const { return kScenario; }
   void OpenMainDialog() { ASSERT_TRUE(dialog_.Open()); }
   void Press(int id) { dialog_.Press(id); }
   bool FloodUntilTheScanEnds(HostilePeer& peer, CScanPage* page);
@@ -506,11 +507,156 @@ TEST_F(ScanLab, AFloodOfForgedDevicesStopsAListAtItsBoundAndIsCounted) {
     const std::vector<std::string> lines = SplitLines(Status(scan));
     ASSERT_GE(lines.size(), 2u) << Status(scan);
     // The lab's group members are no candidates; the forged devices belong
-    // to no group that answered the broadcast.
+    // to no group that answered the broadcast. A device that answered the
+    // create scan's Discover may be missing from its full list; the status
+    // scan's list lost only announcers that answered nothing.
     EXPECT_EQ(lines[0], c.create ? std::to_string(kMostScannedDevices - int(kMembers.size()) - 1) +
                                        " unconfigured access point(s) found."
                                  : "3 AP Vezovi group(s) found.");
-    EXPECT_EQ(lines[1], std::to_string(devices - kMostScannedDevices) + " more device(s) answered and are not listed.");
+    EXPECT_EQ(scan->MayBeIncomplete(), c.create);
+    const std::string count =
+        std::to_string(devices - kMostScannedDevices) + " more device(s) answered and are not listed.";
+    if (c.create) {
+      ASSERT_GE(lines.size(), 3u) << Status(scan);
+      EXPECT_EQ(lines[1], "The list may be incomplete: more devices answered than it can hold.");
+      EXPECT_EQ(lines[2], count);
+    } else {
+      EXPECT_EQ(lines[1], count);
+    }
+    Shoot(c.shot);
+    peer.Forge(0, false, false);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
+  }
+}
+
+// Two factory-fresh access points and the group "North", whose members
+// announce themselves seldom beside the time a flood takes to fill a list:
+// every 22-28 s of the lab's time, more than 2 s of real time.
+const char kNorthScenario[] = R"(
+[device]
+mac = 000D88A00011
+ip = 10.250.0.11
+[device]
+mac = 000D88A00012
+ip = 10.250.0.12
+[device]
+mac = 000D88A00051
+ip = 10.250.0.51
+announce = 1
+announce_ms = 25000
+role = 1
+group_name = North
+group_status = 1
+[device]
+mac = 000D88A00052
+ip = 10.250.0.52
+announce = 1
+announce_ms = 22000
+role = 3
+group_name = North
+group_status = 1
+[device]
+mac = 000D88A00053
+ip = 10.250.0.53
+announce = 1
+announce_ms = 28000
+role = 3
+group_name = North
+group_status = 1
+)";
+
+class NorthLab : public ScanLab {
+ protected:
+  const char* Scenario() const override { return kNorthScenario; }
+};
+
+// Whether every one of `macs` has a record in `list`.
+bool ListsAll(const CPtrList& list, const std::vector<std::string>& macs) {
+  size_t found = 0;
+  for (POSITION pos = list.GetHeadPosition(); pos;) {
+    const std::string mac = static_cast<CDeviceRecord*>(list.GetNext(pos))->m_strMac.GetString();
+    found += std::count(macs.begin(), macs.end(), mac);
+  }
+  return found == macs.size();
+}
+
+// A flood of forged announcements only (distinct MACs, host addresses, model
+// RIZ-4410, each Master of a group of its own), more than the group list
+// takes, from the moment the scan's Discover goes out or from 600 ms into the
+// scan, in each flow. The forged devices answer no Discover: North's members,
+// which did, take their places among the announcers when they announce
+// again, however full the list is by then. Status and modify list them,
+// create offers none of them and finds the name "North" taken, no flow says
+// that a device that answered may be missing, and the count names only the
+// announcers in neither list.
+TEST_F(NorthLab, AFloodOfForgedAnnouncementsCostsNoMemberItsPlace) {
+  const int kForged = 10000;
+  const std::vector<std::string> north = {"000D88A00051", "000D88A00052", "000D88A00053"};
+  // North's members and the peer's own Master announce besides the forged.
+  const int kAnnouncers = kForged + int(north.size()) + 1;
+  std::vector<std::string> members = north;
+  members.push_back("0A0B0C0D0E01");
+  const std::vector<std::string> fresh = {"000D88A00011", "000D88A00012", "0A0B0C0D0E02", "0A0B0C0D0E08",
+                                          "0A0B0C0D0E09"};
+  enum Flow { kCreate, kStatus, kModify };
+  const int flows[] = {CMainDlg::kCreateFlow, CMainDlg::kStatusFlow, CMainDlg::kModifyFlow};
+  const int buttons[] = {IDC_MAIN_CREATE, IDC_MAIN_STATUS, IDC_MAIN_MODIFY};
+  const int pages[] = {kCreateScan, kStatusScan, kModifyScan};
+  const struct {
+    Flow flow;
+    bool atDiscover;  // else from 600 ms
+    const char* shot;
+  } cases[] = {
+      {kCreate, true, "lab_announce_flood_create"}, {kCreate, false, "lab_announce_flood_create_late"},
+      {kStatus, true, "lab_announce_flood_status"}, {kStatus, false, "lab_announce_flood_status_late"},
+      {kModify, true, "lab_announce_flood_modify"}, {kModify, false, "lab_announce_flood_modify_late"},
+  };
+  HostilePeer peer;
+  ASSERT_TRUE(peer.bound());
+  OpenMainDialog();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    CWizardFrame* frame = dialog_->Frame(flows[c.flow]);
+    // The status and modify scans start with their flow, the create scan
+    // once the name is given.
+    if (c.atDiscover && c.flow != kCreate) peer.ForgeOnDiscover(kForged);
+    Press(buttons[c.flow]);
+    if (c.atDiscover && c.flow == kCreate) peer.ForgeOnDiscover(kForged);
+    CScanPage* scan =
+        c.flow == kCreate ? ScanForNewGroup("North") : dynamic_cast<CScanPage*>(frame->Page(pages[c.flow]));
+    ASSERT_NE(scan, nullptr);
+    if (!c.atDiscover) {
+      testkit::PumpFor(600);
+      peer.Forge(kForged, true, false);
+    }
+    // The whole flood is in, and North's members announced since.
+    ASSERT_TRUE(TakeInAFlood([&] {
+      return scan->m_groupList.GetCount() + scan->Unlisted() == kAnnouncers && ListsAll(scan->m_groupList, north);
+    })) << scan->m_groupList.GetCount()
+        << " listed, " << scan->Unlisted() << " not, " << peer.ForgedAnnounced() << " forged, North listed: "
+        << ListsAll(scan->m_groupList, north);
+    EXPECT_EQ(scan->m_groupList.GetCount(), kMostScannedDevices);
+    ASSERT_TRUE(ScanEnds(scan));
+
+    // The peer's own answers that are set aside follow the two lines.
+    const std::vector<std::string> lines = SplitLines(Status(scan));
+    ASSERT_GE(lines.size(), 2u) << Status(scan);
+    EXPECT_EQ(lines[0], c.flow == kCreate ? "An AP Vezovi with this name already exists. Please go back and choose "
+                                            "another name."
+                                          : "2 AP Vezovi group(s) found.");
+    EXPECT_EQ(lines[1], std::to_string(kAnnouncers - kMostScannedDevices) +
+                            " more device(s) answered and are not listed.");
+    EXPECT_FALSE(scan->MayBeIncomplete());
+    // No member is offered as a device to configure.
+    EXPECT_EQ(SortedMacs(scan->m_deviceList), fresh);
+    if (c.flow != kCreate) {
+      EXPECT_EQ(SortedMacs(scan->m_groupList), members);
+      std::vector<std::string> names;
+      for (POSITION pos = scan->m_groupNames.GetHeadPosition(); pos;)
+        names.push_back(scan->m_groupNames.GetNext(pos).GetString());
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, (std::vector<std::string>{"Lobby  Evil", "North"}));
+    }
     Shoot(c.shot);
     peer.Forge(0, false, false);
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);

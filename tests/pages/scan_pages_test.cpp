@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "CDeviceRecord.h"
+#include "CDiscoveryTask.h"
 #include "CStatusListPage.h"
 #include "CWizardApp.h"
 #include "CWizardFrame.h"
@@ -544,6 +546,130 @@ TEST_F(CreateFlow, NextGoesToTheMemberPageWithTheCandidates) {
   frame.OnNext();
   ASSERT_EQ(frame.CurrentIndex(), kCreateMembers);
   EXPECT_EQ(Records(frame.Page(kCreateMembers)->m_deviceList), Records(page->m_deviceList));
+}
+
+// ---------------------------------------------------------------- bounded lists
+
+// Devices that pass every check, each the Master of a group of its own, as a
+// flood forges them: the MACs from..from+n-1 announce themselves, or answer
+// the Discover.
+std::vector<Answer> Forged(int from, int n, std::vector<std::string>& texts) {
+  texts.clear();
+  for (int i = from; i < from + n; ++i) {
+    char mac[13];
+    std::snprintf(mac, sizeof mac, "0252490%05X", i);
+    texts.push_back(mac);
+    texts.push_back("Forged " + std::to_string(i));
+  }
+  std::vector<Answer> answers;
+  for (size_t i = 0; i < texts.size(); i += 2)
+    answers.push_back({texts[i].c_str(), "RIZ-4410", "10.0.0.1", "", "1", texts[i + 1].c_str()});
+  return answers;
+}
+void AnnounceForged(CScanPage* page, int n) {
+  std::vector<std::string> texts;
+  for (const Answer& a : Forged(0, n, texts)) Announce(page, a);
+}
+void AnswerForged(CScanPage* page, int n) {
+  std::vector<std::string> texts;
+  for (const Answer& a : Forged(0, n, texts)) AnswerBroadcast(page, a);
+}
+
+const std::vector<std::string> kMembers = {"000D88000001", "000D88000002", "000D88000003", "000D88000004",
+                                           "000D88000005"};
+
+// The group list is full of forged announcers before the members' first
+// announcement. A member that answered the Discover takes the place of a
+// forged announcer when it announces again and is listed; one that never
+// announces again is no device to configure either, and the result says the
+// list may be incomplete, not that nothing was found. The count names the
+// announcers in neither list: the forged ones that found no place or lost
+// theirs, and Ghost.
+TEST_F(StatusFlow, DevicesThatAnsweredTakeTheirPlaceAmongAFullListOfAnnouncers) {
+  const int kExtra = 100;
+  const struct {
+    bool announceAgain;
+    std::vector<std::string> listed;
+    const char* status;
+    int noResult;
+  } cases[] = {
+      {true, kMembers, "2 AP Vezovi group(s) found.\n106 more device(s) answered and are not listed.", 0},
+      {false, {},
+       "The list may be incomplete: more devices answered than it can hold.\n"
+       "101 more device(s) answered and are not listed.",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.announceAgain);
+    CScanPage* page = scan();
+    if (!page->IsScanning()) page->StartScan();
+    AnnounceForged(page, kMostScannedDevices + kExtra);
+    FeedTwoGroups(page);
+    EXPECT_EQ(page->m_groupList.GetCount(), kMostScannedDevices);
+    if (c.announceAgain)
+      for (const Answer& a : {kLobby1, kLobby2, kLobby3, kRoof1, kRoof2}) Announce(page, a);
+    EXPECT_EQ(page->m_groupList.GetCount(), kMostScannedDevices);
+    FinishScan();
+    EXPECT_EQ(Macs(page->m_groupList), c.listed);
+    EXPECT_EQ(Macs(page->m_deviceList), std::vector<std::string>{"000D88000007"});
+    EXPECT_EQ(Status(page), c.status);
+    EXPECT_EQ(page->MayBeIncomplete(), !c.announceAgain);
+    EXPECT_EQ(page->m_nNoResult, c.noResult);
+    if (!c.announceAgain) Shoot(frame, "status_scan_incomplete");
+  }
+}
+
+// The device list full of forged answers before the members answered: no
+// group can be confirmed, and the result says the list may be incomplete.
+TEST_F(StatusFlow, AFullDeviceListSaysTheListMayBeIncomplete) {
+  CScanPage* page = scan();
+  AnswerForged(page, kMostScannedDevices);
+  FeedTwoGroups(page);
+  FinishScan();
+  EXPECT_TRUE(page->m_groupList.IsEmpty());
+  EXPECT_EQ(Status(page),
+            "The list may be incomplete: more devices answered than it can hold.\n"
+            "1 more device(s) answered and are not listed.");
+  EXPECT_EQ(page->m_nNoResult, 1);
+}
+
+// The modify page, too, offers no member whose announcement found no place.
+TEST_F(ModifyFlow, AMemberWithoutAPlaceAmongTheAnnouncersIsNotOfferedAsUnconfigured) {
+  CScanPage* page = scan();
+  AnnounceForged(page, kMostScannedDevices);
+  FeedTwoGroups(page);
+  Announce(page, kRoof1);  // it answered: it takes a forged announcer's place
+  FinishScan();
+  EXPECT_EQ(Macs(page->m_groupList), std::vector<std::string>{"000D88000004"});
+  EXPECT_EQ(Macs(page->m_deviceList), std::vector<std::string>{"000D88000007"});
+  EXPECT_TRUE(page->MayBeIncomplete());
+  EXPECT_EQ(Status(page),
+            "1 AP Vezovi group(s) found.\n"
+            "The list may be incomplete: more devices answered than it can hold.\n"
+            "2 more device(s) answered and are not listed.");
+  Shoot(frame, "modify_scan_incomplete");
+}
+
+// The name check and the candidates see every member that announced, though
+// no announcement of theirs found a place in the group list.
+TEST_F(CreateFlow, MembersWithoutAPlaceAmongTheAnnouncersAreNoCandidatesAndTheirNameIsTaken) {
+  const struct {
+    const char* newName;
+    const char* line;
+  } cases[] = {
+      {"Lobby", "An AP Vezovi with this name already exists. Please go back and choose another name."},
+      {"Other", "1 unconfigured access point(s) found."},
+  };
+  for (const auto& c : cases) {
+    CScanNewApPage* page = StartScan(c.newName);
+    ASSERT_NE(page, nullptr);
+    AnnounceForged(page, kMostScannedDevices + 100);
+    FeedTwoGroups(page);
+    Ticks(CScanPage::kTicksPerScan);
+    EXPECT_EQ(Macs(page->m_deviceList), std::vector<std::string>{"000D88000007"}) << c.newName;
+    EXPECT_EQ(Status(page), std::string(c.line) + "\n101 more device(s) answered and are not listed.");
+    EXPECT_FALSE(page->MayBeIncomplete());
+  }
 }
 
 // ---------------------------------------------------------------- language texts

@@ -19,6 +19,8 @@
 // every Discover after, where it does not name its MAC (an earlier
 // Discover's answers not yet sent are dropped for the newer). Both go out as fast as the receiving socket takes them: never more
 // than a quarter of its buffer waiting in it, so that the kernel drops none.
+// ForgeOnDiscover(n) starts a forgery of announcements only when the next
+// Discover comes, as an attacker would at the start of a scan.
 #pragma once
 
 #include <atomic>
@@ -45,6 +47,8 @@ class HostilePeer {
 
   // Starts forging `devices` devices (the same MACs as an earlier forgery).
   void Forge(int devices, bool announce, bool answer);
+  // Forge(devices, true, false) once the next Discover is heard.
+  void ForgeOnDiscover(int devices) { forgeOnDiscover_ = devices; }
   // The forged announcements and Discover answers that have gone out.
   int ForgedAnnounced() const { return announced_; }
   int ForgedAnswered() const { return answered_; }
@@ -75,6 +79,7 @@ class HostilePeer {
   std::atomic<int> received_{0};
   // The forgery; the answer stream belongs to the peer's thread.
   std::atomic<int> forged_{0};
+  std::atomic<int> forgeOnDiscover_{0};
   std::atomic<bool> forgeAnnounce_{false}, forgeAnswer_{false};
   std::atomic<int> announced_{0}, answered_{0};
   std::atomic<bool> answerLastHeard_{false};
