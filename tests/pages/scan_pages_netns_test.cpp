@@ -518,7 +518,7 @@ TEST_F(ScanLab, AFloodOfForgedDevicesStopsAListAtItsBoundAndIsCounted) {
         std::to_string(devices - kMostScannedDevices) + " more device(s) answered and are not listed.";
     if (c.create) {
       ASSERT_GE(lines.size(), 3u) << Status(scan);
-      EXPECT_EQ(lines[1], "The list may be incomplete: more devices answered than it can hold.");
+      EXPECT_EQ(lines[1], "The list may be incomplete: more devices answered than fit.");
       EXPECT_EQ(lines[2], count);
     } else {
       EXPECT_EQ(lines[1], count);

@@ -595,7 +595,7 @@ TEST_F(StatusFlow, DevicesThatAnsweredTakeTheirPlaceAmongAFullListOfAnnouncers) 
   } cases[] = {
       {true, kMembers, "2 AP Vezovi group(s) found.\n106 more device(s) answered and are not listed.", 0},
       {false, {},
-       "The list may be incomplete: more devices answered than it can hold.\n"
+       "The list may be incomplete: more devices answered than fit.\n"
        "101 more device(s) answered and are not listed.",
        1},
   };
@@ -628,7 +628,7 @@ TEST_F(StatusFlow, AFullDeviceListSaysTheListMayBeIncomplete) {
   FinishScan();
   EXPECT_TRUE(page->m_groupList.IsEmpty());
   EXPECT_EQ(Status(page),
-            "The list may be incomplete: more devices answered than it can hold.\n"
+            "The list may be incomplete: more devices answered than fit.\n"
             "1 more device(s) answered and are not listed.");
   EXPECT_EQ(page->m_nNoResult, 1);
 }
@@ -645,7 +645,7 @@ TEST_F(ModifyFlow, AMemberWithoutAPlaceAmongTheAnnouncersIsNotOfferedAsUnconfigu
   EXPECT_TRUE(page->MayBeIncomplete());
   EXPECT_EQ(Status(page),
             "1 AP Vezovi group(s) found.\n"
-            "The list may be incomplete: more devices answered than it can hold.\n"
+            "The list may be incomplete: more devices answered than fit.\n"
             "2 more device(s) answered and are not listed.");
   Shoot(frame, "modify_scan_incomplete");
 }
