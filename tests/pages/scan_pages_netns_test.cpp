@@ -142,6 +142,14 @@ std::vector<std::string> SortedMacs(const CPtrList& list) {
   return macs;
 }
 
+std::vector<std::string> SortedGroupNames(CScanPage* page) {
+  std::vector<std::string> names;
+  for (POSITION pos = page->m_groupNames.GetHeadPosition(); pos;)
+    names.push_back(page->m_groupNames.GetNext(pos).GetString());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 const std::vector<std::string> kFresh = {"000D88A00011", "000D88A00012", "000D88A00013"};
 const std::vector<std::string> kMembers = {"000D88A00021", "000D88A00022", "000D88A00023", "000D88A00031",
                                            "000D88A00032"};
@@ -361,11 +369,7 @@ TEST_F(ScanLab, AnswersNoDeviceCouldGiveAreSetAsideAndTextsShowOnOneLine) {
       EXPECT_EQ(r->m_strLocation, "Hall way");
     }
   }
-  std::vector<std::string> names;
-  for (POSITION pos = scan->m_groupNames.GetHeadPosition(); pos;)
-    names.push_back(scan->m_groupNames.GetNext(pos).GetString());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Lobby", "Lobby  Evil", "Roof"}));
+  EXPECT_EQ(SortedGroupNames(scan), (std::vector<std::string>{"Lobby", "Lobby  Evil", "Roof"}));
   // The peer answers the Discover and its resend alike: each once, in the
   // order it sends them.
   EXPECT_EQ(Status(scan),
@@ -651,11 +655,7 @@ TEST_F(NorthLab, AFloodOfForgedAnnouncementsCostsNoMemberItsPlace) {
     EXPECT_EQ(SortedMacs(scan->m_deviceList), fresh);
     if (c.flow != kCreate) {
       EXPECT_EQ(SortedMacs(scan->m_groupList), members);
-      std::vector<std::string> names;
-      for (POSITION pos = scan->m_groupNames.GetHeadPosition(); pos;)
-        names.push_back(scan->m_groupNames.GetNext(pos).GetString());
-      std::sort(names.begin(), names.end());
-      EXPECT_EQ(names, (std::vector<std::string>{"Lobby  Evil", "North"}));
+      EXPECT_EQ(SortedGroupNames(scan), (std::vector<std::string>{"Lobby  Evil", "North"}));
     }
     Shoot(c.shot);
     peer.Forge(0, false, false);
