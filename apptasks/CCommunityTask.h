@@ -12,7 +12,8 @@
 // what was written is a success (kTaskOkAnswerLost), anything else a
 // failure; an answer to the Set that comes after that changes nothing. A
 // failure after which no answer came at all (a read unanswered through its
-// tries, or a Set and its read-backs) is reported as kTaskNoAnswer. The task ends itself (DeviceTask.h); its creator never deletes it.
+// tries, or a Set and its read-backs) is reported as kTaskNoAnswer. The task
+// ends itself (DeviceTask.h); its creator never deletes it.
 #pragma once
 
 #include "DeviceTask.h"

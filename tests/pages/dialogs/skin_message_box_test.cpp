@@ -272,7 +272,8 @@ TEST_F(SkinMessageBoxTest, TheStillOnBoxSaysOfEachDeviceWhatIsKnownAndFits) {
     std::vector<CFlowRecord::Device> stillOn;
     std::string text;
   } cases[] = {
-      {"one that refused", {device(47, true)}, kHead + "10.250.0.47 (00:0D:88:A0:00:47): refused, so SNMP is on" + kAdvice},
+      {"one that refused", {device(47, true)},
+       kHead + "10.250.0.47 (00:0D:88:A0:00:47): refused, so SNMP is on" + kAdvice},
       {"one that did not answer", {device(22, false)},
        kHead + "10.250.0.22 (00:0D:88:A0:00:22): no answer, so SNMP may be on" + kAdvice},
       {"one of each, the silent one first", {device(22, false), device(23, true)},

@@ -358,11 +358,11 @@ TEST_F(CreateFlow, CompletionPageNamesFailedMembersAndDevicesLeftOn) {
     EXPECT_EQ(ItemText(w, IDC_DONE_MESSAGE), c.message);
     EXPECT_EQ(ItemText(w, IDC_DONE_NOTICE), c.notice);
     EXPECT_TRUE(done->m_bFinished);
-    if (c.failed.size() == 5) Capture(::GetParent(::GetParent(w)), "create_done_page_failures");
-    if (c.earlier && c.failed.empty() && c.reopened.empty())
-      Capture(::GetParent(::GetParent(w)), "create_done_page_earlier_group");
-    if (c.refused.size() == 2 && c.silent.size() == 2) Capture(::GetParent(::GetParent(w)), "create_done_page_three_lists");
-    if (c.refused.size() == 5 && c.silent.empty()) Capture(::GetParent(::GetParent(w)), "create_done_page_left_on");
+    HWND shown = ::GetParent(::GetParent(w));
+    if (c.failed.size() == 5) Capture(shown, "create_done_page_failures");
+    if (c.earlier && c.failed.empty() && c.reopened.empty()) Capture(shown, "create_done_page_earlier_group");
+    if (c.refused.size() == 2 && c.silent.size() == 2) Capture(shown, "create_done_page_three_lists");
+    if (c.refused.size() == 5 && c.silent.empty()) Capture(shown, "create_done_page_left_on");
     frame.Close();
     frame.ShowWindow(SW_SHOW);
   }
