@@ -130,8 +130,10 @@ BOOL CApplyPage::SettleSwitchOffs() {
     }
     const BOOL unanswered = !device.ok && device.message == kTaskNoAnswer;
     if (unanswered && device.round == 1) {
-      std::lock_guard<std::mutex> lock(m_passLock);
-      m_pass[i].state = PassDevice::kAskAgain;
+      {
+        std::lock_guard<std::mutex> lock(m_passLock);
+        m_pass[i].state = PassDevice::kAskAgain;
+      }
       LogLine(FormatLangText(Text("IDS_STR_SNMP"), {device.where, device.mac, Text("IDS_STR_NO_REPLY_AGAIN")}));
       continue;
     }
@@ -145,10 +147,10 @@ BOOL CApplyPage::SettleSwitchOffs() {
     } else {
       Record().NotClosed(device.mac, known);
     }
-    const StepStatus status = device.ok      ? OkStatus(device.message)
-                              : refused     ? StepStatus::kPasswordError
-                              : unanswered  ? StepStatus::kNoReply
-                                            : StepStatus::kFail;
+    const StepStatus status = device.ok    ? OkStatus(device.message)
+                              : refused    ? StepStatus::kPasswordError
+                              : unanswered ? StepStatus::kNoReply
+                                           : StepStatus::kFail;
     const CString line = FormatLangText(Text("IDS_STR_SNMP"), {device.where, device.mac, StatusText(status)});
     LogLine(line);
     if (!device.ok) {
