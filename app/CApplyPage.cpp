@@ -27,7 +27,9 @@ const char* const kTextKeys[] = {
     "IDS_STR_SETIP_LOST",    "IDS_STR_FAILED_DEVICE", "IDS_STR_SETIP_ELSEWHERE", "IDS_STR_QUAV_FAILURE",
     "IDS_STR_NO_ANSWER",     "IDS_STR_REBOOT_FOUND", "IDS_STR_REBOOT_ELSEWHERE", "IDS_STR_OK_LOST", "IDS_STR_OK_SENT",
     "IDS_STR_MASTER_FAILED", "IDS_STR_BUSY_CLOSE_LATER", "IDS_STR_SNMP_OFF_AGAIN", "IDS_STR_SNMP_OFF_DONE",
-    "IDS_STR_SNMP_STILL_ON", "IDS_MSG_SNMP_STILL_ON", "IDS_MSG_SNMP_STILL_ON_DEVICE", "IDS_STR_BUSY_CLOSE_AFTER_PASS",
+    "IDS_STR_SNMP_STILL_ON", "IDS_MSG_SNMP_STILL_ON", "IDS_STR_BUSY_CLOSE_AFTER_PASS",
+    "IDS_STR_NO_REPLY", "IDS_STR_NO_REPLY_AGAIN", "IDS_STR_SNMP_MAY_BE_ON", "IDS_MSG_SNMP_IS_ON_DEVICE",
+    "IDS_MSG_SNMP_MAY_BE_ON_DEVICE", "IDS_MSG_SNMP_OFF_ADVICE", "IDS_UI_DONE_MORE", "IDS_STR_VERSION_ZERO",
 };
 
 
@@ -52,7 +54,7 @@ LPCTSTR StepStatusKey(StepStatus status) {
       {StepStatus::kSetting, "IDS_STR_SETTING"}, {StepStatus::kOk, "IDS_STR_OK"},
       {StepStatus::kOkLost, "IDS_STR_OK_LOST"}, {StepStatus::kOkSent, "IDS_STR_OK_SENT"},
       {StepStatus::kFail, "IDS_STR_FAIL"},     {StepStatus::kPasswordError, "IDS_STR_PASSWORD_ERR"},
-      {StepStatus::kNoAnswer, "IDS_STR_NO_ANSWER"},
+      {StepStatus::kNoAnswer, "IDS_STR_NO_ANSWER"}, {StepStatus::kNoReply, "IDS_STR_NO_REPLY"},
   };
   for (const auto& k : kKeys)
     if (k.status == status) return k.key;
@@ -218,7 +220,6 @@ void CApplyPage::OnFlowLeft() {
   {
     std::lock_guard<std::mutex> lock(m_failedLock);
     m_failed.clear();
-    m_failedSteps.clear();
   }
   m_bInPass = false;
   m_ownRecord.Clear();
@@ -233,7 +234,6 @@ void CApplyPage::FillStore() {
   {
     std::lock_guard<std::mutex> lock(m_failedLock);
     m_failed.clear();
-    m_failedSteps.clear();
   }
   m_store.DeleteAllItems();
   for (POSITION pos = m_groupList.GetHeadPosition(); pos;) {
@@ -376,12 +376,6 @@ BOOL CApplyPage::AreIpsUnique() const {
   return TRUE;
 }
 
-CString CApplyPage::FormatMacText(const CString& mac) {
-  CString text;
-  for (int i = 0; i < 12; i += 2) text += (i ? ":" : "") + mac.Mid(i, 2);
-  return text;
-}
-
 BOOL CApplyPage::AnyRowWithCell(int column, LPCTSTR text) const {
   for (int row = 0, rows = RowCount(); row < rows; ++row)
     if (Cell(row, column) == text) return TRUE;
@@ -430,8 +424,9 @@ void CApplyPage::LogQUAVFailure(int row, const CString& message) {
 void CApplyPage::MarkFailed(const CString& mac, const CString& line) {
   {
     std::lock_guard<std::mutex> lock(m_failedLock);
-    if (std::find(m_failed.begin(), m_failed.end(), mac) == m_failed.end()) m_failed.push_back(mac);
-    m_failedSteps.emplace(mac, line);  // the first failed step is kept
+    const bool seen =
+        std::any_of(m_failed.begin(), m_failed.end(), [&](const FailedDevice& failed) { return failed.mac == mac; });
+    if (!seen) m_failed.push_back({mac, line});  // the first failed step is kept
   }
   if (m_bInPass) return;
   const int row = FindRowByMac(mac);
@@ -440,13 +435,16 @@ void CApplyPage::MarkFailed(const CString& mac, const CString& line) {
 
 CString CApplyPage::FailedStep(const CString& mac) const {
   std::lock_guard<std::mutex> lock(m_failedLock);
-  auto it = m_failedSteps.find(mac);
-  return it != m_failedSteps.end() ? it->second : CString();
+  for (const FailedDevice& failed : m_failed)
+    if (failed.mac == mac) return failed.line;
+  return CString();
 }
 
 std::vector<CString> CApplyPage::FailedDevices() const {
   std::lock_guard<std::mutex> lock(m_failedLock);
-  return m_failed;
+  std::vector<CString> macs;
+  for (const FailedDevice& failed : m_failed) macs.push_back(failed.mac);
+  return macs;
 }
 
 void CApplyPage::LogLastLine() {
@@ -466,7 +464,7 @@ void CApplyPage::LogLastLine() {
 }
 
 void CApplyPage::OnRefusedWhileBusy() {
-  Log(m_bInPass ? "IDS_STR_BUSY_CLOSE_AFTER_PASS" : "IDS_STR_BUSY_CLOSE_LATER", {});
+  Log(m_bInPass || m_bLeavingPass ? "IDS_STR_BUSY_CLOSE_AFTER_PASS" : "IDS_STR_BUSY_CLOSE_LATER", {});
 }
 
 void CApplyPage::SetMainBusy(int busy) {

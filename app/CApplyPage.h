@@ -60,6 +60,7 @@ enum class StepStatus {
   kFail,
   kPasswordError,
   kNoAnswer,
+  kNoReply,  // the switch-off pass had no answer from the device
 };
 // The language key of the status's text; empty for kNone.
 LPCTSTR StepStatusKey(StepStatus status);
@@ -73,6 +74,11 @@ StepStatus OkStatus(const CString& message);
 // accepted number. Empty when none of the 255 numbers fits.
 CString PickAutoAddress(const CString& prefix, int& counter, const CString& netmask,
                         const std::function<bool(const CString&)>& taken);
+
+// The box after a leaving pass that left SNMP on: a line per device, as
+// many as the box has room for, each saying whether it refused (SNMP is on)
+// or did not answer (it may be); `text` gives a language text by its key.
+CString StillOnBoxText(const std::vector<CFlowRecord::Device>& stillOn, const std::function<CString(LPCTSTR)>& text);
 
 class CApplyPage : public CWizardPage {
  public:
@@ -117,7 +123,6 @@ class CApplyPage : public CWizardPage {
   // address (kColNewIp) of a group row whose set-IP is pending, planned (a
   // manual row) or done.
   BOOL IsHeldByAnother(const CString& ip, int row) const;
-  static CString FormatMacText(const CString& mac);
   // Fills the store from the group list, and writes it back into the records.
   void FillStore();
   void WriteBack();
@@ -275,21 +280,24 @@ class CApplyPage : public CWizardPage {
   void CommunityPass();
   BOOL RetryCommunity(int row);
 
-  // The pass that switches SNMP off again (CFlowRecord.cpp): every device
-  // of the showing's record and, in the second run's last pass, every
+  // The pass that switches SNMP off again (CApplyPagePass.cpp): every
+  // device of the showing's record and, in the second run's last pass, every
   // member too, a line each. A refused password is followed, quietly, by
   // the next one the record holds for the device, so that nothing waits for
   // the operator inside the pass; a device that refuses them all is named
-  // after it. A device whose switch-off is confirmed leaves the record.
-  // FALSE when the page went or stopped meanwhile.
+  // after it. A device that did not answer is asked once more, with each
+  // password again, once the others are settled. A device whose switch-off
+  // is confirmed leaves the record; the record learns of one that is not
+  // whether it answered. FALSE when the page went or stopped meanwhile.
   BOOL SwitchSnmpOff(BOOL members);
   struct PassDevice {
-    enum State { kRunning, kReported, kDone };
+    enum State { kRunning, kReported, kAskAgain, kDone };
     CString mac;
     CString where;  // its addresses, as its lines name it
     int row = -1;   // a row of this page's store, or -1
     std::vector<CString> passwords;
-    size_t tried = 0;  // passwords given so far
+    size_t tried = 0;  // passwords given so far in this round
+    int round = 1;     // 2: asked again after no answer
     State state = kRunning;
     BOOL ok = FALSE;  // the task's report
     CString message;
@@ -298,6 +306,9 @@ class CApplyPage : public CWizardPage {
   // The reports that came: their lines, the record, the next password after
   // a refusal. TRUE while some device is still at work.
   BOOL SettleSwitchOffs();
+  BOOL AskUnansweredAgain();
+  // The leaving pass of OnCancelFlow.
+  FlowLeaving LeavingPass();
   // The leaving pass's last line, and the box that names each device left on.
   void LogStillOnLine(const std::vector<CFlowRecord::Device>& stillOn);
   void TellStillOn(const std::vector<CFlowRecord::Device>& stillOn);
@@ -373,13 +384,19 @@ class CApplyPage : public CWizardPage {
   BOOL m_bStopped = FALSE;
   // Written by the reports on their threads as well.
   mutable std::mutex m_failedLock;
-  std::vector<CString> m_failed;
-  std::map<CString, CString> m_failedSteps;  // MAC: the line of its first failed step
+  // The devices that failed, in the order seen, each with the line of its
+  // first failed step.
+  struct FailedDevice {
+    CString mac;
+    CString line;
+  };
+  std::vector<FailedDevice> m_failed;
   // The switch-off pass's devices; the reports write their outcome from
   // their threads.
   std::mutex m_passLock;
   std::vector<PassDevice> m_pass;
   std::atomic<bool> m_bInPass{false};  // read by the reports on their threads
+  BOOL m_bLeavingPass = FALSE;         // OnCancelFlow runs: its pass, closing wait or box
   CFlowRecord m_ownRecord;
   // The apply command's outcome (the member's in the first run, the
   // target's in the second): kNoAnswerYet until its answer or time-out.

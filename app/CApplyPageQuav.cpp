@@ -24,8 +24,8 @@ void CApplyPage::RunFirst() {
   SetMainBusy(1);
   SetBusy(TRUE);
   // The members that failed an earlier group's run are not this group's;
-  // what that run left open stays in the record.
-  Record().ForgetFailedMembers();
+  // what that run left open stays in the record, as that group's.
+  Record().GroupRunStarts();
   CommunityPass();
   while (IsPending())
     if (!Wait(kFiveSeconds)) return;

@@ -405,6 +405,9 @@ void CApplyPage::SyncFlags(int row) {
 BOOL CApplyPage::GroupVersion(int row) {
   LogIpStep("IDS_STR_VERSION", row, StepStatus::kStart);
   PointAt(m_pVersionList, Cell(row, kColIp), row, TRUE);
+  // A version that cannot be read is written as 0, and its line says so:
+  // a device that held another one has not moved on.
+  BOOL read = TRUE;
   try {
     GetPatiently(m_pVersionList);
     CString shown;
@@ -414,10 +417,11 @@ BOOL CApplyPage::GroupVersion(int row) {
     m_version.SetWindowText(next);
   } catch (CVHException* e) {
     delete e;
+    read = FALSE;
     m_version.SetWindowText("0");
   }
   const StepStatus status = SetAndSettle(m_pVersionList);
-  LogIpStep("IDS_STR_VERSION", row, status);
+  LogIpStep(read ? "IDS_STR_VERSION" : "IDS_STR_VERSION_ZERO", row, status);
   return status != StepStatus::kFail;
 }
 

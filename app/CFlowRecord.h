@@ -16,6 +16,7 @@
 // threads, so every operation takes the record's lock.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -27,6 +28,12 @@ class CFlowRecord {
     CString mac;
     std::vector<CString> addresses;  // in the order learnt; a single one once it is known
     std::vector<CString> passwords;  // the likeliest first
+    // The last pass that tried it had its answer: it refused, so SNMP is on
+    // there. FALSE while no pass tried it, or none had an answer from it.
+    bool refused = false;
+    // Held since before the first run of the group now in work: it was
+    // switched on for a group the operator went back from.
+    bool earlierGroup = false;
     // The addresses as the log and the boxes name them: "a or b" while it is
     // not known which one it answers at.
     CString Where() const;
@@ -45,6 +52,9 @@ class CFlowRecord {
   void MayBeKeyedWith(const CString& mac, const CString& password);
   // Its switch-off was confirmed.
   void Closed(const CString& mac);
+  // A pass could not switch it off: it `refused` (it answered), or no
+  // answer came.
+  void NotClosed(const CString& mac, bool refused);
   // The devices still held, in the order they were opened.
   std::vector<Device> OpenDevices() const;
   // The device held under `mac`; FALSE when none is.
@@ -53,8 +63,9 @@ class CFlowRecord {
 
   // A member failed a step of this group's runs; its first address is kept.
   void MemberFailed(const CString& mac, const CString& address);
-  // A first run of another group starts: the failures were another group's.
-  void ForgetFailedMembers();
+  // A first run of a group starts: the failures so far were another
+  // group's, and so is every device held so far until it is opened again.
+  void GroupRunStarts();
   // The members that failed, in the order they failed: MAC and address.
   std::vector<Device> FailedMembers() const;
 
@@ -73,5 +84,13 @@ class CFlowRecord {
   std::vector<Device> m_failed;
 };
 
+// A MAC as the operator reads it: "000D88C00001" as "00:0D:88:C0:00:01".
+CString MacText(const CString& mac);
 // A line per device, each `format` with its addresses and its MAC in the colon form.
 CString NameDevices(const std::vector<CFlowRecord::Device>& devices, const CString& format);
+// What the operator is told of the devices left on: those that refused
+// under `isOnFormat`, those that did not answer under `mayBeOnFormat`, each
+// list as `name` gives it, a blank line between the two.
+using DeviceNamer = std::function<CString(const std::vector<CFlowRecord::Device>&)>;
+CString StillOnText(const std::vector<CFlowRecord::Device>& stillOn, const CString& isOnFormat,
+                    const CString& mayBeOnFormat, const DeviceNamer& name);

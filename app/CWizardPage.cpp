@@ -49,15 +49,6 @@ HBRUSH CWizardPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   return static_cast<HBRUSH>(m_brush.GetSafeHandle());
 }
 
-BOOL CWizardPage::IsMacInList(const CString& mac, CPtrList* list) {
-  if (!list) return FALSE;
-  for (POSITION pos = list->GetHeadPosition(); pos;) {
-    auto* record = static_cast<CDeviceRecord*>(list->GetNext(pos));
-    if (record && record->m_strMac == mac) return TRUE;
-  }
-  return FALSE;
-}
-
 BOOL CWizardPage::IsGroupInList(const CString& groupName, CPtrList* list) {
   if (!list) return FALSE;
   for (POSITION pos = list->GetHeadPosition(); pos;) {

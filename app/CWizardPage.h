@@ -95,8 +95,7 @@ class CWizardPage : public CRTDialog {
   enum class CursorChange { kAtOnce, kAtNextMove };
   void SetWaitCursor(BOOL wait, CursorChange change = CursorChange::kAtOnce);
 
-  // TRUE when a record of the list has exactly this MAC text.
-  static BOOL IsMacInList(const CString& mac, CPtrList* list);
+  // TRUE when a record of the list has exactly this group name.
   static BOOL IsGroupInList(const CString& groupName, CPtrList* list);
   // Deletes every record of the list, then empties it.
   static void FreeRecordList(CPtrList* list);

@@ -84,6 +84,7 @@ void CCommunityTask::ReadAnswered(int code) {
     // A Set after a refused or unanswered read cannot succeed, and would
     // outlive the task: none is sent.
     m_bPasswordError = code == QUAV_PASSWORD_ERROR;
+    m_bNoAnswer = code == QUAV_TIMEOUT;
     m_bFailed = 1;
     if (!m_pList) EndWithoutProgress();
     return;
@@ -141,6 +142,7 @@ void CCommunityTask::SetAnswered(int code) {
   // it: what it holds decides.
   m_nReadsLeft = kReadBacks;
   if (code == QUAV_TIMEOUT && SendReadBack()) return;
+  m_bNoAnswer = code == QUAV_TIMEOUT;
   m_bFailed = code != 0;
   m_bAnswered = code == 0;
   if (!m_pList) EndWithoutProgress();
@@ -165,6 +167,7 @@ void CCommunityTask::ReadBackAnswered(int code) {
                      m_list["Public Community String"]->value == kDefaultReadCommunity &&
                      m_list["Private Community String"]->value == kDefaultWriteCommunity;
   m_bAnswerLost = holds;
+  m_bNoAnswer = code == QUAV_TIMEOUT;
   m_bFailed = !holds;
   m_bAnswered = holds;
   if (!m_pList) EndWithoutProgress();
@@ -180,5 +183,5 @@ void CCommunityTask::Progress() {
   else if (!m_strFailure.IsEmpty())
     Report(FALSE, m_strRowMac, m_strFailure);
   else
-    Report(FALSE, m_strRowMac, m_bPasswordError ? kTaskPasswordError : kTaskError);
+    Report(FALSE, m_strRowMac, m_bPasswordError ? kTaskPasswordError : m_bNoAnswer ? kTaskNoAnswer : kTaskError);
 }

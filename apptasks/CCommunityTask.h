@@ -9,9 +9,11 @@
 // after a failure; success needs the device's answers to the read and to the
 // Set when one is sent. A Set whose answers never came is settled, once its
 // resends are spent, by a read of the same variables: the device holding
-// what was written is a success (kTaskOkAnswerLost), anything else, or no
-// answer, a failure; an answer to the Set that comes after that changes
-// nothing. The task ends itself (DeviceTask.h); its creator never deletes it.
+// what was written is a success (kTaskOkAnswerLost), anything else a
+// failure; an answer to the Set that comes after that changes nothing. A
+// failure after which no answer came at all (a read unanswered through its
+// tries, or a Set and its read-backs) is reported as kTaskNoAnswer. The task
+// ends itself (DeviceTask.h); its creator never deletes it.
 #pragma once
 
 #include "DeviceTask.h"
@@ -62,6 +64,7 @@ class CCommunityTask : public CDeviceTask {
   int m_nReadsLeft = 0;  // further reads after unanswered ones
   unsigned long m_nProgressDuration = 1000;
   std::atomic<int> m_bPasswordError{0};
+  std::atomic<int> m_bNoAnswer{0};  // the last request went unanswered through all its tries
   int m_nMode = kCheckAndEnable;
   CString m_strRowMac;
   std::atomic<int> m_bFailed{0};

@@ -33,6 +33,8 @@ typedef void (*TaskDoneProc)(BOOL ok, CString mac, CString message, void* owner)
 inline constexpr char kTaskOk[] = " OK!";
 inline constexpr char kTaskError[] = " Error!";
 inline constexpr char kTaskPasswordError[] = "PASSWORDERROR";  // the device refused the password
+// No answer came through all the tries: what the device holds is not known.
+inline constexpr char kTaskNoAnswer[] = "NOANSWER";
 // A success whose answers never came: asked afterwards, the device showed
 // that it holds what was written.
 inline constexpr char kTaskOkAnswerLost[] = "OKANSWERLOST";

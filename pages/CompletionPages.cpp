@@ -1,5 +1,7 @@
 #include "CompletionPages.h"
 
+#include <algorithm>
+
 #include "CWizardApp.h"
 #include "DialogPagesRes.h"
 #include "FormatLangText.h"
@@ -17,13 +19,17 @@ void RegisterCompletionPages() {
 namespace {
 
 // Each list takes at most this many lines: the names, or one fewer and a
-// count of the rest.
-const size_t kNamedDevices = 4;
+// count of the rest; two each when all three lists show, so that they fit
+// the page.
+const size_t kNamedDevices = 4, kNamedInThreeLists = 2;
 
 }  // namespace
 
-CCompletionPage::CCompletionPage(UINT templateId, LPCTSTR successKey, LPCTSTR failureKey)
-    : CWizardPage(templateId, nullptr), m_successKey(successKey), m_failureKey(failureKey) {}
+CCompletionPage::CCompletionPage(UINT templateId, LPCTSTR successKey, LPCTSTR failureKey, LPCTSTR earlierGroupKey)
+    : CWizardPage(templateId, nullptr),
+      m_successKey(successKey),
+      m_failureKey(failureKey),
+      m_earlierGroupKey(earlierGroupKey) {}
 
 CCompletionPage::~CCompletionPage() = default;
 
@@ -63,19 +69,28 @@ void CCompletionPage::OnEnterPage() {
     SetLangText(m_stcNotice, m_pApp, "IDS_STR_NOTICE");
     return;
   }
-  SetLangText(m_stcTitle, m_pApp, "IDS_UI_COMPLETED_FAILED");
-  SetLangText(m_stcMessage, m_pApp, m_failureKey);
+  const bool onlyEarlierGroups =
+      failed.empty() && std::all_of(stillOn.begin(), stillOn.end(),
+                                    [](const CFlowRecord::Device& device) { return device.earlierGroup; });
+  SetLangText(m_stcTitle, m_pApp, onlyEarlierGroups ? "IDS_UI_COMPLETED" : "IDS_UI_COMPLETED_FAILED");
+  SetLangText(m_stcMessage, m_pApp, onlyEarlierGroups ? m_earlierGroupKey : m_failureKey);
+  const auto refused = [](const CFlowRecord::Device& device) { return device.refused; };
+  const bool threeLists = !failed.empty() && std::any_of(stillOn.begin(), stillOn.end(), refused) &&
+                          !std::all_of(stillOn.begin(), stillOn.end(), refused);
+  const size_t lines = threeLists ? kNamedInThreeLists : kNamedDevices;
   CString named;
-  if (!failed.empty()) named = FormatLangText(LangText(m_pApp, "IDS_UI_DONE_FAILED_MEMBERS"), {NameSome(failed)});
+  if (!failed.empty())
+    named = FormatLangText(LangText(m_pApp, "IDS_UI_DONE_FAILED_MEMBERS"), {NameSome(failed, lines)});
   if (!stillOn.empty()) {
-    if (!named.IsEmpty()) named += "\n\n";  // a blank line between the two lists
-    named += FormatLangText(LangText(m_pApp, "IDS_UI_DONE_STILL_ON"), {NameSome(stillOn)});
+    if (!named.IsEmpty()) named += "\n\n";  // a blank line between the lists
+    named += StillOnText(stillOn, LangText(m_pApp, "IDS_UI_DONE_STILL_ON"), LangText(m_pApp, "IDS_UI_DONE_MAY_BE_ON"),
+                         [&](const std::vector<CFlowRecord::Device>& some) { return NameSome(some, lines); });
   }
   m_stcNotice.SetWindowText(named);
 }
 
-CString CCompletionPage::NameSome(const std::vector<CFlowRecord::Device>& devices) const {
-  const size_t shown = devices.size() > kNamedDevices ? kNamedDevices - 1 : devices.size();
+CString CCompletionPage::NameSome(const std::vector<CFlowRecord::Device>& devices, size_t lines) const {
+  const size_t shown = devices.size() > lines ? lines - 1 : devices.size();
   CString names =
       NameDevices({devices.begin(), devices.begin() + long(shown)}, LangText(m_pApp, "IDS_MSG_SNMP_STILL_ON_DEVICE"));
   if (shown < devices.size())
@@ -84,7 +99,7 @@ CString CCompletionPage::NameSome(const std::vector<CFlowRecord::Device>& device
 }
 
 CCreateDonePage::CCreateDonePage()
-    : CCompletionPage(IDD_PAGE_CREATE_DONE, "IDS_UI_CREATE_SU", "IDS_UI_CREATE_FAILED") {}
+    : CCompletionPage(IDD_PAGE_CREATE_DONE, "IDS_UI_CREATE_SU", "IDS_UI_CREATE_FAILED", "IDS_UI_CREATE_SU_EARLIER") {}
 
 CModifyDonePage::CModifyDonePage()
-    : CCompletionPage(IDD_PAGE_MODIFY_DONE, "IDS_UI_MODIFY_SU", "IDS_UI_MODIFY_FAILED") {}
+    : CCompletionPage(IDD_PAGE_MODIFY_DONE, "IDS_UI_MODIFY_SU", "IDS_UI_MODIFY_FAILED", "IDS_UI_MODIFY_SU_EARLIER") {}

@@ -7,7 +7,11 @@
 // The texts follow the showing's record (CFlowRecord): when a member failed
 // a step of the group's runs, or some device still has SNMP on, the page
 // says that the group was set up with failures and names those members and
-// devices, and it leaves out the notice that SNMP was turned off.
+// devices, apart those that refused to switch SNMP off (it is on there) from
+// those that did not answer (it may be), and it leaves out the notice that
+// SNMP was turned off. When every member succeeded and the only devices left
+// on were switched on for a group the operator went back from, the message
+// says so instead.
 #pragma once
 
 #include <vector>
@@ -18,7 +22,7 @@
 
 class CCompletionPage : public CWizardPage {
  public:
-  CCompletionPage(UINT templateId, LPCTSTR successKey, LPCTSTR failureKey);
+  CCompletionPage(UINT templateId, LPCTSTR successKey, LPCTSTR failureKey, LPCTSTR earlierGroupKey);
   ~CCompletionPage() override;
 
   void OnEnterPage() override;
@@ -37,11 +41,13 @@ class CCompletionPage : public CWizardPage {
   void OnCancel() override {}
 
  private:
-  // The names of `devices`, as many as the page has room for.
-  CString NameSome(const std::vector<CFlowRecord::Device>& devices) const;
+  // The names of `devices` in at most `lines` lines: all of them, or one
+  // fewer and the count of the rest.
+  CString NameSome(const std::vector<CFlowRecord::Device>& devices, size_t lines) const;
 
   LPCTSTR m_successKey;
   LPCTSTR m_failureKey;
+  LPCTSTR m_earlierGroupKey;
 };
 
 class CCreateDonePage : public CCompletionPage {

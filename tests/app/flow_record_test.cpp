@@ -114,7 +114,7 @@ TEST(FlowRecord, WhatIsLearntOfADeviceNotHeldChangesNothing) {
 }
 
 // Failed members are named once each, in the order they failed; a first run
-// of another group forgets them but not what is open; the end of the
+// of a group forgets them but not what is open; the end of the
 // showing forgets both.
 TEST(FlowRecord, FailedMembersAreTheGroupsAndTheShowingEndsWithNothing) {
   CFlowRecord record;
@@ -125,7 +125,7 @@ TEST(FlowRecord, FailedMembersAreTheGroupsAndTheShowingEndsWithNothing) {
   const std::vector<CFlowRecord::Device> failed = record.FailedMembers();
   EXPECT_EQ(Macs(failed), (Strings{"000D88A00002", "000D88A00001"}));
   EXPECT_EQ(failed[0].Where(), "10.0.0.2");
-  record.ForgetFailedMembers();
+  record.GroupRunStarts();
   EXPECT_TRUE(record.FailedMembers().empty());
   EXPECT_TRUE(IsOpen(record, "000D88A00001"));
   record.MemberFailed("000D88A00003", "10.0.0.3");
@@ -144,6 +144,42 @@ TEST(FlowRecord, DevicesAreNamedALineEach) {
   EXPECT_EQ(NameDevices(record.OpenDevices(), "%s (%s)"),
             "10.0.0.1 or 10.0.0.21 (00:0D:88:A0:00:01)\n10.0.0.2 (00:0D:88:A0:00:0B)");
   EXPECT_EQ(NameDevices({}, "%s (%s)"), "");
+}
+
+// What a pass learnt of a device it could not switch off, and whether the
+// device was opened for the group now in work: a first run of a group takes
+// every device held so far as an earlier group's until it is opened again.
+// The text that tells of the devices left on lists those that refused, then
+// those that did not answer, a blank line between.
+TEST(FlowRecord, DevicesLeftOnAreToldApartByWhatThePassLearntAndByTheirGroup) {
+  CFlowRecord record;
+  record.Opened("000D88A00001", "10.0.0.1", "");
+  record.Opened("000D88A00002", "10.0.0.2", "");
+  record.Opened("000D88A00003", "10.0.0.3", "");
+  record.NotClosed("000D88A00001", true);
+  record.NotClosed("000D88A00002", false);
+  record.NotClosed("000D88A00009", true);  // not held: nothing
+  record.GroupRunStarts();
+  record.Opened("000D88A00003", "10.0.0.3", "");
+  const struct {
+    const char* mac;
+    bool refused, earlierGroup;
+  } expected[] = {
+      {"000D88A00001", true, true}, {"000D88A00002", false, true}, {"000D88A00003", false, false}};
+  for (const auto& e : expected) {
+    const CFlowRecord::Device device = Held(record, e.mac);
+    EXPECT_EQ(device.refused, e.refused) << e.mac;
+    EXPECT_EQ(device.earlierGroup, e.earlierGroup) << e.mac;
+  }
+  EXPECT_FALSE(IsOpen(record, "000D88A00009"));
+  const DeviceNamer name = [](const std::vector<CFlowRecord::Device>& some) { return NameDevices(some, "%s [%s]"); };
+  EXPECT_EQ(StillOnText(record.OpenDevices(), "on:\n%s", "maybe:\n%s", name),
+            "on:\n10.0.0.1 [00:0D:88:A0:00:01]\n\nmaybe:\n10.0.0.2 [00:0D:88:A0:00:02]\n10.0.0.3 [00:0D:88:A0:00:03]");
+  record.Closed("000D88A00001");
+  EXPECT_EQ(StillOnText(record.OpenDevices(), "on:\n%s", "maybe:\n%s", name),
+            "maybe:\n10.0.0.2 [00:0D:88:A0:00:02]\n10.0.0.3 [00:0D:88:A0:00:03]");
+  EXPECT_EQ(StillOnText({}, "on:\n%s", "maybe:\n%s", name), "");
+  EXPECT_EQ(MacText("000D88C00001"), "00:0D:88:C0:00:01");
 }
 
 // The device tasks open and close devices from their own threads while the

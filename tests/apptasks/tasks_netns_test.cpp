@@ -764,7 +764,7 @@ TEST_F(DeviceTasks, CommunityTaskChecksEnablesAndDisablesSnmp) {
 }
 
 // A refused read ends the task early with "PASSWORDERROR" and, in either
-// mode, sends no Set; a silent device ends with " Error!" once the read and
+// mode, sends no Set; a silent device ends with "NOANSWER" once the read and
 // the two asked after it have timed out.
 TEST_F(DeviceTasks, CommunityReadThatFailsSendsNoSet) {
   ASSERT_NO_FATAL_FAILURE(Start(kCommunityScenario));
@@ -779,7 +779,7 @@ TEST_F(DeviceTasks, CommunityReadThatFailsSendsNoSet) {
   ExpectReports(reports, start,
                 {{"000D88F00002", FALSE, "PASSWORDERROR", 0, 10000, kEarly},
                  {"000D88F00003", FALSE, "PASSWORDERROR", 0, 10000, kEarly},
-                 {"000D88F00004", FALSE, " Error!", 15000, 19800}});
+                 {"000D88F00004", FALSE, kTaskNoAnswer, 15000, 19800}});
   // Long enough for a Set to have arrived, had one been sent.
   testkit::PumpFor(1000);
   const std::string log = sim_->Log();

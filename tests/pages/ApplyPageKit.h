@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CApplyPage.h"
+#include "CCommunityTask.h"
 #include "CDeviceRecord.h"
 #include "CVHException.h"
 #include "CWizardApp.h"
@@ -23,10 +25,13 @@
 // The apply page, counting how often it was made busy and released and how
 // often the SNMP phase was asked for the next device; with `stop_at_snmp`
 // the run ends where the QUAV phase hands over. The device tasks of the MACs
-// in `no_task_for` cannot be made, as when their client gets no socket.
+// in `no_task_for` cannot be made, as when their client gets no socket; the
+// next community tasks of a MAC in `unanswered` (as many as it counts) send
+// their requests to a MAC no device has, so that no answer comes.
 class TestApplyPage : public CApplyPage {
  public:
   std::set<std::string> no_task_for;
+  std::map<std::string, int> unanswered;
 
   void SetBusy(BOOL busy) override {
     CApplyPage::SetBusy(busy);
@@ -40,7 +45,13 @@ class TestApplyPage : public CApplyPage {
  protected:
   CCommunityTask* NewCommunityTask(const CString& mac, const CString& password) override {
     if (no_task_for.count(mac.GetString())) NoSocket();
-    return CApplyPage::NewCommunityTask(mac, password);
+    CCommunityTask* task = CApplyPage::NewCommunityTask(mac, password);
+    auto silent = unanswered.find(mac.GetString());
+    if (silent != unanswered.end() && silent->second > 0) {
+      --silent->second;
+      task->SetTargetMac("000D88FFFFFE");
+    }
+    return task;
   }
   CSetIpTask* NewSetIpTask(int row, const CString& newIp) override {
     if (no_task_for.count(Cell(row, kColMac).GetString())) NoSocket();

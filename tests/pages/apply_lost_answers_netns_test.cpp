@@ -274,4 +274,67 @@ TEST_F(LostAnswers, AFailedMasterIsNamedAndCancelSwitchesSnmpOffEverywhere) {
   for (const char* mac : kMacs) EXPECT_EQ(sim_->State(mac)["snmp_status"], "0") << mac;
 }
 
+// The pass that leaves the flow after a first run whose Master failed: a
+// member whose switch-off went unanswered is asked once more after the
+// others, with every password again, before it is named; the last line and
+// the box tell one that refused (SNMP is on there) from one that never
+// answered (it may be).
+TEST_F(LostAnswers, TheLeavingPassAsksAnUnansweredDeviceAgainAndSaysWhatIsKnown) {
+  const std::string kSwitching = "10.250.0.22 (000D88C00002): switching SNMP off... ";
+  const std::string kHead = "SNMP could not be switched off at these access points:\n";
+  const std::string kAdvice = "\nSwitch it off there, for example with another run of the wizard.";
+  const struct {
+    const char* what;
+    int unanswered;         // tries of the second member that get no answer
+    const char* thirdMore;  // the third member's faults
+    std::vector<std::string> lines;  // in the log, in this order
+    std::string last;                // the log's last line
+    std::vector<std::string> boxes;
+    const char* snmp2;
+    const char* snmp3;
+  } cases[] = {
+      {"its first answer lost", 1, "", {kSwitching + "no answer; asked again after the others", kSwitching + "OK!"},
+       "SNMP is off again on every access point.", {}, "0", "0"},
+      {"no answer either time", 2, "",
+       {kSwitching + "no answer; asked again after the others", kSwitching + "No answer!"},
+       "SNMP may still be on at 1 access point(s), which did not answer: 000D88C00002.",
+       {kHead + "10.250.0.22 (00:0D:88:C0:00:02): no answer, so SNMP may be on" + kAdvice},
+       "1", "0"},
+      {"no answer, and another that refuses", 2, "faults = keep_snmp_on\n",
+       {"10.250.0.23 (000D88C00003): switching SNMP off... Failed!",
+        kSwitching + "no answer; asked again after the others", kSwitching + "No answer!",
+        "SNMP is still on at 1 access point(s), which refused to switch it off: 000D88C00003."},
+       "SNMP may still be on at 1 access point(s), which did not answer: 000D88C00002.",
+       {kHead + "10.250.0.23 (00:0D:88:C0:00:03): refused, so SNMP is on\n" +
+        "10.250.0.22 (00:0D:88:C0:00:02): no answer, so SNMP may be on" + kAdvice},
+       "1", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string scenario = "[device]\nmac = 000D88C00001\nip = 10.250.0.31\nfaults = no_answer\n";
+    scenario += "[device]\nmac = 000D88C00002\nip = 10.250.0.32\n";
+    scenario += std::string("[device]\nmac = 000D88C00003\nip = 10.250.0.33\n") + c.thirdMore;
+    StartDevices(scenario);
+    ApplyHost first(ThreeMembers());
+    OperatorAnswers answers("");
+    Run(first);
+    EXPECT_EQ(first.page.OnNextPage(), int{CWizardPage::kStayOnPage});
+    answers.boxes.clear();  // the box that names the failed Master
+    first.page.unanswered["000D88C00002"] = c.unanswered;
+    const auto leaving = first.page.OnCancelFlow();
+    EXPECT_EQ(leaving, c.boxes.empty() ? CWizardPage::FlowLeaving::kSettled : CWizardPage::FlowLeaving::kLeftOpen);
+    const std::vector<std::string> log = first.Log();
+    auto at = log.begin();
+    for (const std::string& line : c.lines) {
+      at = std::find(at, log.end(), line);
+      EXPECT_NE(at, log.end()) << line << ::testing::PrintToString(log);
+    }
+    EXPECT_EQ(log.back(), c.last) << ::testing::PrintToString(log);
+    EXPECT_EQ(answers.boxes, c.boxes);
+    EXPECT_EQ(sim_->State(kMacs[1])["snmp_status"], c.snmp2);
+    EXPECT_EQ(sim_->State(kMacs[2])["snmp_status"], c.snmp3);
+    sim_.reset();
+  }
+}
+
 }  // namespace

@@ -162,7 +162,6 @@ TEST_F(ApplyPage, EntryFillsTheStoreFromTheGroupListAndWritesItBack) {
   EXPECT_FALSE(h.page.AreIpsUnique());
   EXPECT_TRUE(h.page.IsIpInOtherRow("10.250.0.31", 0));
   EXPECT_EQ(h.page.FindRowByIp("10.250.0.31"), 0);
-  EXPECT_EQ(CApplyPage::FormatMacText("000D88C00001"), "00:0D:88:C0:00:01");
 }
 
 TEST_F(ApplyPage, EscapeEnterAndBackKeepThePage) {

@@ -19,7 +19,9 @@ TEST_F(ApplySnmp, FailingSynchronousStepsLogTheirFailureAndTheChainGoesOn) {
   } cases[] = {
       // The login is its own step, not the version write.
       {"snmp_error=usersName:5", "10.250.0.21: writing the user name and password... Failed!"},
-      {"snmp_error=dot11APTrevakVersion:5", "10.250.0.21: writing the AP Vezovi version... Failed!"},
+      // Neither read nor written: its line says what was tried.
+      {"snmp_error=dot11APTrevakVersion:5",
+       "10.250.0.21: the AP Vezovi version could not be read; writing it as 0... Failed!"},
       {"snmp_error=dot11APTrevakSyncLoginStatus:5", "10.250.0.21: writing the synchronisation settings... Failed!"},
       {"snmp_error=deviceSettingApply:5", "10.250.0.21 (000D88C00001): applying the settings... Failed!"},
   };
@@ -33,6 +35,29 @@ TEST_F(ApplySnmp, FailingSynchronousStepsLogTheirFailureAndTheChainGoesOn) {
     EXPECT_EQ(CountLines(log, "10.250.0.21 (000D88C00001): restarting the access point... OK!"), 1u) << c.fault;
     ExpectSecondDeviceAndEnd(log, FirstDeviceFailed());
     ShowForAPerson(h, "TRELLIAN_APPLY_SYNC_FAULT_PNG");
+    sim_.reset();
+  }
+}
+
+// The version step moves the version on by one; one that cannot be read is
+// written as 0, which its line says, although the write succeeds.
+TEST_F(ApplySnmp, TheVersionStepSaysWhenItWroteZeroForAVersionItCouldNotRead) {
+  const struct {
+    const char* more;
+    const char* line;
+    const char* version;  // what the device holds afterwards
+  } cases[] = {
+      {"dot11APTrevakVersion = 7\n", "10.250.0.21: writing the AP Vezovi version... OK!", "8"},
+      {"dot11APTrevakVersion = 7\nfaults = drop_get=dot11APTrevakVersion:100\n",
+       "10.250.0.21: the AP Vezovi version could not be read; writing it as 0... OK!", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.more);
+    const std::vector<std::string> log = RunChainOfTwo(c.more);
+    EXPECT_EQ(CountLines(log, c.line), 1u) << ::testing::PrintToString(log);
+    EXPECT_EQ(CountLines(log, "10.250.0.21: writing the AP Vezovi version... start"), 1u);
+    EXPECT_EQ(sim_->State("000D88C00001")["cfg_version"], c.version) << sim_->Log();
+    ExpectSecondDeviceAndEnd(log);
     sim_.reset();
   }
 }

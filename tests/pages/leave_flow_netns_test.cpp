@@ -11,7 +11,8 @@
 //   first run, wireless page, Cancel; modify it after a first run left by
 //   the Status button, by Exit and by the close box; create "West" with the
 //   seventh device, which refuses to switch SNMP off: the box and the last
-//   line name it.
+//   line name it as still on. A close tried in the pass's closing wait, or
+//   under the box, is told what it is told during the pass.
 //
 // The steps build on each other: one test, in named steps, with a lab of
 // its own.
@@ -90,6 +91,13 @@ class Leaving : public LabSuite {
     for (const char* mac : macs) EXPECT_EQ(SnmpOf(mac), status) << mac << "\n" << sim_->Log();
   }
   static std::vector<const char*> Three(const char* const (&macs)[3]) { return {macs[0], macs[1], macs[2]}; }
+  // Every device of the lab has SNMP off, read from the simulator, but the
+  // one that keeps it on once it was switched on.
+  static void ExpectAllOff(bool stubbornOn = false) {
+    for (const char* const* group : {kNorth, kSouth})
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(SnmpOf(group[i]), "0") << group[i] << "\n" << sim_->Log();
+    EXPECT_EQ(SnmpOf(kStubborn), stubbornOn ? "1" : "0");
+  }
 
   // The create flow through its first run, which switches SNMP on everywhere.
   static void CreateFirstRun(const char* name, const std::vector<const char*>& macs) {
@@ -117,13 +125,23 @@ class Leaving : public LabSuite {
 
   // A way out after the first run: `leave` is done while the screen is
   // watched; the pass must have shown its lines on the first apply page as
-  // it wrote them, and its last line for a while before the flow went.
+  // it wrote them, and its last line for a while before the flow went. A
+  // close tried while that last line shows is refused with the pass's words.
+  // The way out ends clean: SNMP off at every device and none named.
   template <class Leave>
   static void LeaveAfterTheFirstRun(CWizardFrame* frame, int firstApply, const std::vector<const char*>& macs,
                                     Leave leave) {
     ScreenWatch watch(frame, firstApply);
     const size_t boxes = operator_->boxes.size();
+    const std::string offDone = theApp.Text("IDS_STR_SNMP_OFF_DONE").GetString();
+    bool closeTried = false;
+    watch.onChange = [&](const ScreenWatch::Sight& sight) {
+      if (closeTried || !sight.shown || sight.log.find(offDone) == std::string::npos || !dialog_->IsBusy()) return;
+      closeTried = true;
+      dialog_->SendMessage(WM_CLOSE);  // refused at once, inside the closing wait
+    };
     leave();
+    watch.onChange = nullptr;
     // The screen as the way out left it: the timer need not have ticked
     // between the frame going and the dialog ending.
     watch.Look();
@@ -135,7 +153,10 @@ class Leaving : public LabSuite {
     for (const char* mac : macs)
       EXPECT_EQ(CountLines(LastShownLog(watch), std::string(mac) + "): switching SNMP off... OK!"), 1u) << watch.Seen();
     EXPECT_EQ(ApplyLog(frame, firstApply), "") << "a later showing starts with an empty log";
+    EXPECT_TRUE(closeTried) << watch.Seen();
+    EXPECT_TRUE(watch.SawShown(offDone + "\nThe wizard can be closed when SNMP is off again.")) << watch.Seen();
     ExpectSnmp(macs, "0");
+    ExpectAllOff();
   }
 };
 
@@ -202,27 +223,31 @@ TEST_F(Leaving, EveryWayOutAfterAFirstRunSwitchesSnmpOffInSight) {
     ASSERT_NO_FATAL_FAILURE(CreateFirstRun("West", {kStubborn}));
     ASSERT_NO_FATAL_FAILURE(OnToWireless(create, kCreateFirstApply, kCreateWireless));
     ScreenWatch watch(create, kCreateFirstApply);
-    bool busyAtTheBox = true;
+    bool busyAtTheBox = true, refusedAtTheBox = false;
     std::string logAtTheBox;
     operator_->onBox = [&] {
       busyAtTheBox = create->IsBusy() != FALSE;
       watch.Look();
+      // A close under the box is refused, with the pass's words.
+      refusedAtTheBox = dialog_->IsBusy() != FALSE;
+      dialog_->SendMessage(WM_CLOSE);
       logAtTheBox = ApplyLog(create, kCreateFirstApply);
     };
     operator_->boxes.clear();
     ClickOn(create->m_btnCancel);
     operator_->onBox = nullptr;
-    const std::string still =
-        std::string(FormatLangText(theApp.Text("IDS_STR_SNMP_STILL_ON"), {1, kStubborn}));
-    EXPECT_TRUE(watch.SawShown(still)) << watch.Seen();
+    EXPECT_TRUE(watch.SawShown("SNMP is still on at 1 access point(s), which refused to switch it off: 000D88F00007."))
+        << watch.Seen();
+    EXPECT_TRUE(refusedAtTheBox);
+    EXPECT_EQ(LastLine(logAtTheBox), "The wizard can be closed when SNMP is off again.") << logAtTheBox;
     EXPECT_EQ(CountLines(logAtTheBox, std::string(kStubborn) + "): switching SNMP off... Failed!"), 1u) << logAtTheBox;
-    const std::string named = std::string(FormatLangText(
-        theApp.Text("IDS_MSG_SNMP_STILL_ON"),
-        {FormatLangText(theApp.Text("IDS_MSG_SNMP_STILL_ON_DEVICE"), {"10.250.0.47", "00:0D:88:F0:00:07"})}));
-    EXPECT_EQ(operator_->boxes, std::vector<std::string>{named});
+    EXPECT_EQ(operator_->boxes,
+              std::vector<std::string>{
+                  "SNMP could not be switched off at these access points:\n10.250.0.47 (00:0D:88:F0:00:07): refused, "
+                  "so SNMP is on\nSwitch it off there, for example with another run of the wizard."});
     EXPECT_FALSE(busyAtTheBox) << "the box waits for the operator outside the pass's wait";
     EXPECT_FALSE(create->IsWindowVisible()) << "the flow closes once the box is answered";
-    EXPECT_EQ(SnmpOf(kStubborn), "1");
+    ExpectAllOff(true);
   }
 }
 

@@ -4,7 +4,9 @@
 // access points in a private network; after every step the simulator's
 // state must agree with what the screen said: a device the screen calls off
 // is off, every device left on was named (in the box after the pass, or on
-// the completion page), and no prompt opened while a pass ran.
+// the completion page), and no prompt opened while a pass ran. Every road
+// but the refusal one must end clean: SNMP off at every device, read from
+// the simulator, and no device named.
 //
 //   back:     modify North, first run, Back from the wireless page, open
 //             South, first run; then Cancel, Exit, or on to Finish;
@@ -129,7 +131,7 @@ std::set<std::string> NamedMacs(const std::string& text) {
   std::set<std::string> macs;
   for (const Device& d : kDevices) {
     const std::string mac = d.mac;
-    if (text.find(mac) != std::string::npos || text.find(CApplyPage::FormatMacText(d.mac).GetString()) != std::string::npos)
+    if (text.find(mac) != std::string::npos || text.find(MacText(d.mac).GetString()) != std::string::npos)
       macs.insert(mac);
   }
   return macs;
@@ -196,14 +198,21 @@ class Roads : public LabSuite {
       if (leftOn_.count(mac)) continue;
       EXPECT_TRUE(watch.SawShown(mac + "): switching SNMP off... ")) << mac << "\n" << watch.Seen();
     }
+    // Every way out of these roads ends clean.
     const std::set<std::string> named = NamedMacs(said);
-    if (named.empty()) {
-      EXPECT_NE(log.find(offEverywhere), std::string::npos) << log;
-    } else {
-      EXPECT_EQ(log.find(offEverywhere), std::string::npos) << log;
-      EXPECT_EQ(NamedMacs(LastLine(log)), named) << log;
-    }
+    EXPECT_TRUE(named.empty()) << said << log;
+    EXPECT_NE(log.find(offEverywhere), std::string::npos) << log;
+    ExpectAllOff();
     ExpectStateAsSaid(named);
+  }
+  // SNMP is off at every device of the lab, read from the simulator, but at
+  // those the refusal road left on.
+  static void ExpectAllOff() {
+    for (const Device& d : kDevices) {
+      if (!leftOn_.count(d.mac)) {
+        EXPECT_EQ(SnmpOf(d.mac), "0") << d.mac << "\n" << sim_->Log();
+      }
+    }
   }
   // For every device of the lab: on when the screen named it so (now or in
   // an earlier step), else off.
@@ -227,7 +236,7 @@ class Roads : public LabSuite {
   // the second apply page watched; then Finish. What the completion page
   // said must be what the devices hold.
   static void OnToFinishAndCompare(CWizardFrame* frame, int wireless, int secondApply, int done,
-                                   const std::string& shot) {
+                                   const std::string& shot, bool mustEndClean) {
     const std::set<std::string> onBefore = DevicesOn();
     ScreenWatch watch(frame, secondApply);
     const int asked = operator_->devicePasswordsAsked;
@@ -251,6 +260,10 @@ class Roads : public LabSuite {
     EXPECT_EQ(title, std::string(theApp.Text(clean ? "IDS_UI_COMPLETED" : "IDS_UI_COMPLETED_FAILED")));
     ClickOn(frame->m_btnFinish);
     EXPECT_FALSE(frame->IsWindowVisible());
+    if (mustEndClean) {
+      EXPECT_TRUE(clean) << notice;
+      ExpectAllOff();
+    }
     ExpectStateAsSaid(named);
     lastCompletion_ = {title, message, notice};
   }
@@ -300,7 +313,7 @@ TEST_F(Roads, ModifyBackToAnotherGroup) {
     } else {
       ASSERT_NO_FATAL_FAILURE(OnToWireless(frame, kModifyFirstApply, kModifyWireless));
       ASSERT_NO_FATAL_FAILURE(
-          OnToFinishAndCompare(frame, kModifyWireless, kModifySecondApply, kModifyDone, "modify-back-finish"));
+          OnToFinishAndCompare(frame, kModifyWireless, kModifySecondApply, kModifyDone, "modify-back-finish", true));
       EXPECT_EQ(lastCompletion_[1], theApp.Text("IDS_UI_MODIFY_SU").GetString());
     }
     EXPECT_FALSE(Frame(CMainDlg::kModifyFlow)->IsWindowVisible());
@@ -425,14 +438,11 @@ TEST_F(Roads, CreateToTheCompletionPageWithAMemberLeftOn) {
     ASSERT_NO_FATAL_FAILURE(CreateFirstRun(c.name, "refusal-group-pw", c.macs));
     ASSERT_NO_FATAL_FAILURE(OnToWireless(frame, kCreateFirstApply, kCreateWireless));
     ASSERT_NO_FATAL_FAILURE(OnToFinishAndCompare(frame, kCreateWireless, kCreateSecondApply, kCreateDone,
-                                                 std::string("create-left-on-") + c.who));
-    const std::string named = FormatLangText(theApp.Text("IDS_MSG_SNMP_STILL_ON_DEVICE"),
-                                             {c.ip, CApplyPage::FormatMacText(c.stubborn)})
-                                  .GetString();
-    EXPECT_EQ(lastCompletion_[0], theApp.Text("IDS_UI_COMPLETED_FAILED").GetString());
-    EXPECT_EQ(lastCompletion_[1], theApp.Text("IDS_UI_CREATE_FAILED").GetString());
-    EXPECT_EQ(lastCompletion_[2],
-              FormatLangText(theApp.Text("IDS_UI_DONE_STILL_ON"), {named.c_str()}).GetString());
+                                                 std::string("create-left-on-") + c.who, false));
+    EXPECT_EQ(lastCompletion_[0], "Completed with failures");
+    EXPECT_EQ(lastCompletion_[1], "The AP Vezovi has been created, but not every step succeeded.");
+    EXPECT_EQ(lastCompletion_[2], std::string("These refused to switch SNMP off, so it is still on there:\n") + c.ip +
+                                      " (" + MacText(c.stubborn).GetString() + ")");
     EXPECT_EQ(SnmpOf(c.stubborn), "1");
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "CApplyPage.h"
 #include "CIniFile.h"
 #include "DialogPagesRes.h"
 #include "FormatLangText.h"
@@ -206,6 +207,21 @@ TEST_F(SkinMessageBoxTest, ShowSkinMessageShowsTheBox) {
   }
 }
 
+// The message's text, word-wrapped in the message's font, stays inside the
+// message's area of the box `w`.
+bool FitsTheBox(HWND w, const std::string& message) {
+  HWND text = ::GetDlgItem(w, IDC_MSGBOX_TEXT);
+  RECT area{};
+  ::GetClientRect(text, &area);
+  RECT needed = area;
+  HDC dc = ::GetDC(text);
+  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(text, WM_GETFONT, 0, 0)));
+  ::DrawTextA(dc, message.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(text, dc);
+  return needed.bottom <= area.bottom && needed.right <= area.right;
+}
+
 // Every message of the language file fits the box whole: word-wrapped in
 // the message's font, no line falls below the message's area. The network
 // message is shown with the longest failure text a socket gives.
@@ -229,20 +245,63 @@ TEST_F(SkinMessageBoxTest, EveryMessageOfTheLanguageFileFitsTheBox) {
     CSkinMessageBox box;
     box.SetMessage(message.c_str());
     RunModal([&] { return box.DoModal(); }, [&](HWND w) {
-      HWND text = ::GetDlgItem(w, IDC_MSGBOX_TEXT);
-      RECT area{};
-      ::GetClientRect(text, &area);
-      RECT needed = area;
-      HDC dc = ::GetDC(text);
-      HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(text, WM_GETFONT, 0, 0)));
-      ::DrawTextA(dc, message.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-      ::SelectObject(dc, old);
-      ::ReleaseDC(text, dc);
-      if (needed.bottom > area.bottom || needed.right > area.right) cut.push_back(message);
+      if (!FitsTheBox(w, message)) cut.push_back(message);
       testkit::Answer(w, IDC_MSGBOX_SINGLE_OK);
     });
   }
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
+// The box after a leaving pass that left SNMP on: a line per device saying
+// whether it refused or did not answer, those that refused first, three
+// lines at most (two and a count of the rest); every form fits the box.
+TEST_F(SkinMessageBoxTest, TheStillOnBoxSaysOfEachDeviceWhatIsKnownAndFits) {
+  auto device = [](int i, bool refused) {
+    CFlowRecord::Device d;
+    d.mac.Format("000D88A000%02d", i);
+    CString ip;
+    ip.Format("10.250.0.%d", i);
+    d.addresses = {ip};
+    d.refused = refused;
+    return d;
+  };
+  const std::string kHead = "SNMP could not be switched off at these access points:\n";
+  const std::string kAdvice = "\nSwitch it off there, for example with another run of the wizard.";
+  const struct {
+    const char* what;
+    std::vector<CFlowRecord::Device> stillOn;
+    std::string text;
+  } cases[] = {
+      {"one that refused", {device(47, true)},
+       kHead + "10.250.0.47 (00:0D:88:A0:00:47): refused, so SNMP is on" + kAdvice},
+      {"one that did not answer", {device(22, false)},
+       kHead + "10.250.0.22 (00:0D:88:A0:00:22): no answer, so SNMP may be on" + kAdvice},
+      {"one of each, the silent one first", {device(22, false), device(23, true)},
+       kHead + "10.250.0.23 (00:0D:88:A0:00:23): refused, so SNMP is on\n"
+               "10.250.0.22 (00:0D:88:A0:00:22): no answer, so SNMP may be on" +
+           kAdvice},
+      {"three", {device(31, false), device(32, true), device(33, false)},
+       kHead + "10.250.0.32 (00:0D:88:A0:00:32): refused, so SNMP is on\n"
+               "10.250.0.31 (00:0D:88:A0:00:31): no answer, so SNMP may be on\n"
+               "10.250.0.33 (00:0D:88:A0:00:33): no answer, so SNMP may be on" +
+           kAdvice},
+      {"five", {device(31, false), device(32, true), device(33, false), device(34, true), device(35, false)},
+       kHead + "10.250.0.32 (00:0D:88:A0:00:32): refused, so SNMP is on\n"
+               "10.250.0.34 (00:0D:88:A0:00:34): refused, so SNMP is on\nand 3 more" +
+           kAdvice},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CString text = StillOnBoxText(c.stillOn, [](LPCTSTR key) { return theApp.Text(key); });
+    EXPECT_EQ(std::string(text), c.text);
+    CSkinMessageBox box;
+    box.SetMessage(text);
+    RunModal([&] { return box.DoModal(); }, [&](HWND w) {
+      EXPECT_TRUE(FitsTheBox(w, c.text));
+      if (c.stillOn.size() == 3) Capture(w, "still_on_box_three");
+      testkit::Answer(w, IDC_MSGBOX_SINGLE_OK);
+    });
+  }
 }
 
 }  // namespace

@@ -263,9 +263,12 @@ TEST_F(ModifyFlow, CompletionPageFinishesTheFlow) {
 }
 
 // The page tells what the showing's record holds: the members that failed a
-// step and the devices left on, as many as it has room for and the rest
-// counted, without the notice that SNMP was turned off; with nothing of that
-// it is the page of success again, on a later entry too.
+// step, the devices that refused to switch SNMP off and those that did not
+// answer, as many as it has room for (four lines, or three and a count of
+// the rest; two lines each when all three lists show), without the notice that SNMP was turned off; when every member
+// succeeded and only a group the operator went back from is left on, the
+// message says that; with nothing of that it is the page of success again,
+// on a later entry too. The texts are the language file's, written out.
 TEST_F(CreateFlow, CompletionPageNamesFailedMembersAndDevicesLeftOn) {
   auto* done = dynamic_cast<CCreateDonePage*>(frame.Page(kCreateDone));
   ASSERT_NE(done, nullptr);
@@ -280,49 +283,86 @@ TEST_F(CreateFlow, CompletionPageNamesFailedMembersAndDevicesLeftOn) {
     text.Format("10.0.0.%d", i);
     return text;
   };
-  auto names = [&](int from, int count, int shown) {
-    std::string text;
-    for (int i = from; i < from + shown; ++i) {
-      CString mac12 = mac(i), colons;
-      for (int k = 0; k < 12; k += 2) colons += (k ? ":" : "") + mac12.Mid(k, 2);
-      text += (text.empty() ? "" : "\n") + std::string(ip(i)) + " (" + std::string(colons) + ")";
-    }
-    if (shown < count) text += "\n" + std::string(FormatLangText(Text("IDS_UI_DONE_MORE").c_str(), {count - shown}));
-    return text;
-  };
+  const std::string kCompleted = "Completed", kFailedTitle = "Completed with failures";
+  const std::string kSuccess = "The AP Vezovi has been created.";
+  const std::string kFailed = "The AP Vezovi has been created, but not every step succeeded.";
+  const std::string kEarlier =
+      "The AP Vezovi has been created, and every step succeeded. SNMP is left on only at access points of a group "
+      "you went back from.";
+  const std::string kRefusedHead = "These refused to switch SNMP off, so it is still on there:\n";
+  const std::string kSilentHead = "These did not answer, so SNMP may still be on there:\n";
+  const std::string kFailedHead = "These members failed a step:\n";
   const struct {
     const char* what;
-    int failed, stillOn;
-  } cases[] = {{"nothing", 0, 0}, {"a failed member", 1, 0}, {"a device left on", 0, 2}, {"many of both", 6, 7},
-               {"nothing again", 0, 0}};
+    std::vector<int> failed;   // members of this group that failed a step
+    std::vector<int> refused;  // left on: they refused
+    std::vector<int> silent;   // left on: no answer came
+    bool earlier;              // the devices left on were opened for a group gone back from
+    std::vector<int> reopened;  // ... and these opened again for this group
+    std::string title, message, notice;
+  } cases[] = {
+      {"nothing", {}, {}, {}, false, {}, kCompleted, kSuccess, Text("IDS_STR_NOTICE")},
+      {"a failed member", {1}, {}, {}, false, {}, kFailedTitle, kFailed,
+       kFailedHead + "10.0.0.1 (00:0D:88:A0:00:01)"},
+      {"four failed members: four names", {1, 2, 3, 4}, {}, {}, false, {}, kFailedTitle, kFailed,
+       kFailedHead +
+           "10.0.0.1 (00:0D:88:A0:00:01)\n10.0.0.2 (00:0D:88:A0:00:02)\n10.0.0.3 (00:0D:88:A0:00:03)\n"
+           "10.0.0.4 (00:0D:88:A0:00:04)"},
+      {"five devices that refused: three names and a count", {}, {21, 22, 23, 24, 25}, {}, false, {}, kFailedTitle,
+       kFailed,
+       kRefusedHead + "10.0.0.21 (00:0D:88:A0:00:21)\n10.0.0.22 (00:0D:88:A0:00:22)\n10.0.0.23 (00:0D:88:A0:00:23)\n"
+                      "and 2 more"},
+      {"a failed member, one that refused and two that did not answer", {1}, {21}, {31, 32}, false, {}, kFailedTitle,
+       kFailed,
+       kFailedHead + "10.0.0.1 (00:0D:88:A0:00:01)\n\n" + kRefusedHead + "10.0.0.21 (00:0D:88:A0:00:21)\n\n" +
+           kSilentHead + "10.0.0.31 (00:0D:88:A0:00:31)\n10.0.0.32 (00:0D:88:A0:00:32)"},
+      {"five failed members and five silent devices", {1, 2, 3, 4, 5}, {}, {31, 32, 33, 34, 35}, false, {},
+       kFailedTitle, kFailed,
+       kFailedHead + "10.0.0.1 (00:0D:88:A0:00:01)\n10.0.0.2 (00:0D:88:A0:00:02)\n10.0.0.3 (00:0D:88:A0:00:03)\n"
+                     "and 2 more\n\n" +
+           kSilentHead + "10.0.0.31 (00:0D:88:A0:00:31)\n10.0.0.32 (00:0D:88:A0:00:32)\n"
+                         "10.0.0.33 (00:0D:88:A0:00:33)\nand 2 more"},
+      // Three lists fit the page with two lines each at most.
+      {"five of each kind", {1, 2, 3, 4, 5}, {21, 22, 23, 24, 25}, {31, 32, 33, 34, 35}, false, {}, kFailedTitle,
+       kFailed,
+       kFailedHead + "10.0.0.1 (00:0D:88:A0:00:01)\nand 4 more\n\n" + kRefusedHead +
+           "10.0.0.21 (00:0D:88:A0:00:21)\nand 4 more\n\n" + kSilentHead + "10.0.0.31 (00:0D:88:A0:00:31)\nand 4 more"},
+      {"two of each kind", {1, 2}, {21, 22}, {31, 32}, false, {}, kFailedTitle, kFailed,
+       kFailedHead + "10.0.0.1 (00:0D:88:A0:00:01)\n10.0.0.2 (00:0D:88:A0:00:02)\n\n" + kRefusedHead +
+           "10.0.0.21 (00:0D:88:A0:00:21)\n10.0.0.22 (00:0D:88:A0:00:22)\n\n" + kSilentHead +
+           "10.0.0.31 (00:0D:88:A0:00:31)\n10.0.0.32 (00:0D:88:A0:00:32)"},
+      {"only a group gone back from is left on", {}, {21}, {31}, true, {}, kCompleted, kEarlier,
+       kRefusedHead + "10.0.0.21 (00:0D:88:A0:00:21)\n\n" + kSilentHead + "10.0.0.31 (00:0D:88:A0:00:31)"},
+      {"a group gone back from, and a member of this one failed", {2}, {21}, {}, true, {}, kFailedTitle, kFailed,
+       kFailedHead + "10.0.0.2 (00:0D:88:A0:00:02)\n\n" + kRefusedHead + "10.0.0.21 (00:0D:88:A0:00:21)"},
+      {"a group gone back from, and this group's device left on too", {}, {21, 22}, {}, true, {22}, kFailedTitle,
+       kFailed, kRefusedHead + "10.0.0.21 (00:0D:88:A0:00:21)\n10.0.0.22 (00:0D:88:A0:00:22)"},
+      {"nothing again", {}, {}, {}, false, {}, kCompleted, kSuccess, Text("IDS_STR_NOTICE")},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     frame.Activate();  // shown again: the record went when the flow was left
-    for (int i = 1; i <= c.failed; ++i) frame.m_flowRecord.MemberFailed(mac(i), ip(i));
-    for (int i = 21; i < 21 + c.stillOn; ++i) frame.m_flowRecord.Opened(mac(i), ip(i), "");
+    CFlowRecord& record = frame.m_flowRecord;
+    for (const std::vector<int>* devices : {&c.refused, &c.silent})
+      for (int i : *devices) {
+        record.Opened(mac(i), ip(i), "");
+        record.NotClosed(mac(i), devices == &c.refused);
+      }
+    if (c.earlier) record.GroupRunStarts();
+    for (int i : c.reopened) record.Opened(mac(i), ip(i), "");
+    for (int i : c.failed) record.MemberFailed(mac(i), ip(i));
     ::SetDlgItemTextA(frame.Page(kCreateGroupName)->GetSafeHwnd(), IDC_GROUPNAME_NAME, "Office_AP");
     ASSERT_NO_FATAL_FAILURE(GoTo(kCreateDone));
     HWND w = done->GetSafeHwnd();
-    if (!c.failed && !c.stillOn) {
-      EXPECT_EQ(ItemText(w, IDC_DONE_TITLE), Text("IDS_UI_COMPLETED"));
-      EXPECT_EQ(ItemText(w, IDC_DONE_MESSAGE), Text("IDS_UI_CREATE_SU"));
-      EXPECT_EQ(ItemText(w, IDC_DONE_NOTICE), Text("IDS_STR_NOTICE"));
-    } else {
-      EXPECT_EQ(ItemText(w, IDC_DONE_TITLE), Text("IDS_UI_COMPLETED_FAILED"));
-      EXPECT_EQ(ItemText(w, IDC_DONE_MESSAGE), Text("IDS_UI_CREATE_FAILED"));
-      std::string notice;
-      if (c.failed)
-        notice = FormatLangText(Text("IDS_UI_DONE_FAILED_MEMBERS").c_str(),
-                                {names(1, c.failed, c.failed > 4 ? 3 : c.failed).c_str()})
-                     .GetString();
-      if (c.stillOn)
-        notice += (notice.empty() ? "" : "\n\n") +
-                  std::string(FormatLangText(Text("IDS_UI_DONE_STILL_ON").c_str(),
-                                             {names(21, c.stillOn, c.stillOn > 4 ? 3 : c.stillOn).c_str()}));
-      EXPECT_EQ(ItemText(w, IDC_DONE_NOTICE), notice);
-    }
+    EXPECT_EQ(ItemText(w, IDC_DONE_TITLE), c.title);
+    EXPECT_EQ(ItemText(w, IDC_DONE_MESSAGE), c.message);
+    EXPECT_EQ(ItemText(w, IDC_DONE_NOTICE), c.notice);
     EXPECT_TRUE(done->m_bFinished);
-    if (c.failed > 4) Capture(::GetParent(::GetParent(w)), "create_done_page_failures");
+    HWND shown = ::GetParent(::GetParent(w));
+    if (c.failed.size() == 5) Capture(shown, "create_done_page_failures");
+    if (c.earlier && c.failed.empty() && c.reopened.empty()) Capture(shown, "create_done_page_earlier_group");
+    if (c.refused.size() == 2 && c.silent.size() == 2) Capture(shown, "create_done_page_three_lists");
+    if (c.refused.size() == 5 && c.silent.empty()) Capture(shown, "create_done_page_left_on");
     frame.Close();
     frame.ShowWindow(SW_SHOW);
   }
