@@ -111,6 +111,7 @@ void ReadSources(ThreadQueue* q, int waitMs) {
   for (int fd : sockets) fds.push_back(pollfd{fd, POLLIN, 0});
   if (displayFd >= 0) fds.push_back(pollfd{displayFd, POLLIN, 0});
   if (waitMs > 0) fds.push_back(pollfd{q->wakeFd, POLLIN, 0});
+  if (waitMs > 0) q->idleLooks = 0;
   if (poll(fds.data(), fds.size(), std::max(waitMs, 0)) <= 0) return;
   if (waitMs > 0 && fds.back().revents) q->Drain();
   std::vector<int> ready;
@@ -301,7 +302,18 @@ static bool ObservedPeek(const std::shared_ptr<ThreadQueue>& q, MSG* msg, HWND h
   QueueLooked();
   const bool found = PeekOne(q, msg, hwnd, min, max, flags);
   QueueLooked();
+  if (found && (flags & PM_REMOVE))
+    q->idleLooks = 0;
+  else
+    q->longestIdleLooks = std::max(q->longestIdleLooks, ++q->idleLooks);
   return found;
+}
+
+uint64_t PlatformTakeLongestIdleLooks() {
+  auto q = CurrentQueue();
+  const uint64_t longest = q->longestIdleLooks;
+  q->longestIdleLooks = q->idleLooks = 0;
+  return longest;
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
