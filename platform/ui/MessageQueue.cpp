@@ -297,6 +297,9 @@ using namespace wm;
 
 void PlatformSetQueueLookObserver(PlatformQueueLookObserver observer) { g_queueLookObserver = observer; }
 
+// A look at the queue that took nothing out of it: counted until the thread sleeps in its wait.
+static void IdleLook(ThreadQueue* q) { q->longestIdleLooks = std::max(q->longestIdleLooks, ++q->idleLooks); }
+
 // A look as the observer sees it: its start and its end.
 static bool ObservedPeek(const std::shared_ptr<ThreadQueue>& q, MSG* msg, HWND hwnd, UINT min, UINT max, UINT flags) {
   QueueLooked();
@@ -305,7 +308,7 @@ static bool ObservedPeek(const std::shared_ptr<ThreadQueue>& q, MSG* msg, HWND h
   if (found && (flags & PM_REMOVE))
     q->idleLooks = 0;
   else
-    q->longestIdleLooks = std::max(q->longestIdleLooks, ++q->idleLooks);
+    IdleLook(q.get());
   return found;
 }
 
@@ -333,6 +336,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 // Both return for news only: what the thread has looked at and left in its
 // queue (a loop that takes some messages only) does not end them.
 static bool NewsArrived(const std::shared_ptr<ThreadQueue>& q) {
+  IdleLook(q.get());
   // Sent messages count: they were handled here, and the caller may be waiting for their effect.
   if (HandleSentMessages(q)) return true;
   GatherInput(q);

@@ -79,7 +79,8 @@ typedef void (*PlatformQueueLookObserver)();
 PLATFORM_API void PlatformSetQueueLookObserver(PlatformQueueLookObserver observer);
 
 // The longest run of looks at the calling thread's queue (PeekMessage,
-// GetMessage) that took no message out of it, with no sleep in the thread's
+// GetMessage, and the checks for news of WaitMessage and
+// MsgWaitForMultipleObjects) that took no message out of it, with no sleep in the thread's
 // wait between them, since the last call; the count starts again. A loop
 // that waits makes a few each time it wakes, however busy the machine; one
 // that spins makes them by the thousand, however little processor it gets.

@@ -409,7 +409,9 @@ TEST_F(QuavClient, CallbackRetriesAfterNoAnswer) {
   retry.list.SetCommand(QUAV_CMD_GET);
   retry.start = GetTickCount();
   client.SendRequest("000D88B00001", &retry.list, RetryHandler, 100, &retry);
-  ASSERT_TRUE(testkit::PumpUntil([&] { return retry.codes.size() == 3; }, 20000));
+  const bool three = testkit::PumpUntil([&] { return retry.codes.size() == 3; }, 20000);
+  if (!three) client.CancelAll();  // nothing more is reported to the record about to go
+  ASSERT_TRUE(three) << retry.codes.size() << " reports";
   EXPECT_EQ(retry.codes, (std::vector<int>{QUAV_TIMEOUT, QUAV_TIMEOUT, 0}));
   // Each time-out comes at its deadline (1 s from its send), not before, and
   // after it no later than a loaded machine delays the client's tick: one
