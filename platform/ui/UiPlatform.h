@@ -80,10 +80,11 @@ PLATFORM_API void PlatformSetQueueLookObserver(PlatformQueueLookObserver observe
 
 // The longest run of looks at the calling thread's queue (PeekMessage,
 // GetMessage, and the checks for news of WaitMessage and
-// MsgWaitForMultipleObjects) that took no message out of it, with no sleep in the thread's
-// wait between them, since the last call; the count starts again. A loop
-// that waits makes a few each time it wakes, however busy the machine; one
-// that spins makes them by the thousand, however little processor it gets.
+// MsgWaitForMultipleObjects) that took no message out of it, with no sleep
+// in the thread's wait between them, since the last call; the count starts
+// again. A loop that waits makes a few each time it wakes, however busy the
+// machine; one that spins makes them by the thousand, however little
+// processor it gets.
 PLATFORM_API uint64_t PlatformTakeLongestIdleLooks();
 
 // The text a message box shows (empty for other windows).
