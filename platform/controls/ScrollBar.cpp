@@ -22,6 +22,9 @@ struct Bar {
 // A held arrow or a press in the track repeats its step: the first repeat a
 // moment after the press, then steadily, as long as the pointer stays on
 // that part (a page step stops once the thumb has come under the pointer).
+// Each wait is counted from the moment the step before it was handled, so a
+// window never hears two steps closer together than the rate, however late
+// the thread came to the timer or however long the window took over a step.
 const UINT kFirstRepeatMs = 400;
 const UINT kRepeatMs = 100;
 
@@ -278,11 +281,13 @@ void OnControlPress(HWND hwnd, ScrollState* s, POINT pt) {
 }
 
 void OnControlRepeat(HWND hwnd, ScrollState* s) {
-  SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
+  // No repeat while this one is under way; the next is counted from its end.
+  KillTimer(hwnd, kRepeatTimer);
   POINT pt;
   GetCursorPos(&pt);
   ScreenToClient(hwnd, &pt);
   if (RepeatsAt(ControlGeometry(hwnd, s->bar), s->press, pt)) SendScroll(hwnd, CodeOf(s->press.part), 0);
+  if (IsWindow(hwnd) && s->tracking && GetCapture() == hwnd) SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
 }
 
 void OnControlDrag(HWND hwnd, ScrollState* s, POINT pt) {
@@ -587,11 +592,13 @@ class WindowBarPress {
     return false;
   }
 
+  // False when the window is gone. The next repeat is counted from the end of this one.
   bool Repeat() {
-    SetTimer(nullptr, repeat_, kRepeatMs, nullptr);
     POINT at;
     GetCursorPos(&at);
-    return !RepeatsAt(Now(), press_, Local(at)) || Send(CodeOf(press_.part));
+    if (RepeatsAt(Now(), press_, Local(at)) && !Send(CodeOf(press_.part))) return false;
+    SetTimer(nullptr, repeat_, kRepeatMs, nullptr);
+    return true;
   }
 
   bool Drag(POINT screen) {

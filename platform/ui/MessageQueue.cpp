@@ -111,6 +111,7 @@ void ReadSources(ThreadQueue* q, int waitMs) {
   for (int fd : sockets) fds.push_back(pollfd{fd, POLLIN, 0});
   if (displayFd >= 0) fds.push_back(pollfd{displayFd, POLLIN, 0});
   if (waitMs > 0) fds.push_back(pollfd{q->wakeFd, POLLIN, 0});
+  if (waitMs > 0) q->idleLooks = 0;
   if (poll(fds.data(), fds.size(), std::max(waitMs, 0)) <= 0) return;
   if (waitMs > 0 && fds.back().revents) q->Drain();
   std::vector<int> ready;
@@ -296,12 +297,26 @@ using namespace wm;
 
 void PlatformSetQueueLookObserver(PlatformQueueLookObserver observer) { g_queueLookObserver = observer; }
 
+// A look at the queue that took nothing out of it: counted until the thread sleeps in its wait.
+static void IdleLook(ThreadQueue* q) { q->longestIdleLooks = std::max(q->longestIdleLooks, ++q->idleLooks); }
+
 // A look as the observer sees it: its start and its end.
 static bool ObservedPeek(const std::shared_ptr<ThreadQueue>& q, MSG* msg, HWND hwnd, UINT min, UINT max, UINT flags) {
   QueueLooked();
   const bool found = PeekOne(q, msg, hwnd, min, max, flags);
   QueueLooked();
+  if (found && (flags & PM_REMOVE))
+    q->idleLooks = 0;
+  else
+    IdleLook(q.get());
   return found;
+}
+
+uint64_t PlatformTakeLongestIdleLooks() {
+  auto q = CurrentQueue();
+  const uint64_t longest = q->longestIdleLooks;
+  q->longestIdleLooks = q->idleLooks = 0;
+  return longest;
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
@@ -321,6 +336,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 // Both return for news only: what the thread has looked at and left in its
 // queue (a loop that takes some messages only) does not end them.
 static bool NewsArrived(const std::shared_ptr<ThreadQueue>& q) {
+  IdleLook(q.get());
   // Sent messages count: they were handled here, and the caller may be waiting for their effect.
   if (HandleSentMessages(q)) return true;
   GatherInput(q);

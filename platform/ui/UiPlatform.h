@@ -78,6 +78,15 @@ PLATFORM_API void PlatformInjectHeldModifiers(int held);
 typedef void (*PlatformQueueLookObserver)();
 PLATFORM_API void PlatformSetQueueLookObserver(PlatformQueueLookObserver observer);
 
+// The longest run of looks at the calling thread's queue (PeekMessage,
+// GetMessage, and the checks for news of WaitMessage and
+// MsgWaitForMultipleObjects) that took no message out of it, with no sleep
+// in the thread's wait between them, since the last call; the count starts
+// again. A loop that waits makes a few each time it wakes, however busy the
+// machine; one that spins makes them by the thousand, however little
+// processor it gets.
+PLATFORM_API uint64_t PlatformTakeLongestIdleLooks();
+
 // The text a message box shows (empty for other windows).
 PLATFORM_API std::string PlatformMessageBoxText(HWND hwnd);
 // Message boxes record what they showed: caption and text, in order.

@@ -131,6 +131,11 @@ struct ThreadQueue {
   uint64_t arrivals = 0;
   uint64_t seen = 0;
   ULONGLONG checkedAt = 0;
+  // Looks in a row that took no message out of the queue, with no sleep in
+  // the thread's wait between them, and the longest such run so far. Only
+  // the thread touches them.
+  uint64_t idleLooks = 0;
+  uint64_t longestIdleLooks = 0;
 
   ThreadQueue();
   ~ThreadQueue();

@@ -2,7 +2,6 @@
 // pumping wait. Runs inside a private network namespace (tools/netns-run);
 // the platform clock and the simulator run at the same speed-up, so the
 // tasks' time-outs and progress times keep their proportions to the devices'.
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -889,12 +888,6 @@ TEST_F(DeviceTasks, DelayPumpMessagesEndsAtItsDeadlineWithoutMessages) {
 int g_timerTicks = 0;
 void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) { ++g_timerTicks; }
 
-double ThreadCpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_THREAD, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
 // A pending quit neither ends the wait nor is eaten by it: callers that wait
 // in a loop until their tasks end (a page going away while the program
 // quits) sleep through their waits, with the thread's messages still
@@ -912,13 +905,13 @@ TEST_F(DeviceTasks, DelayPumpMessagesDispatchesWhileItWaitsAndKeepsAQuitForLater
     ::SetTimer(window.m_hWnd, 7, 100, CountTick);
     if (quitPending) ::PostQuitMessage(3);
     const clock_t start = clock();
-    const auto began = std::chrono::steady_clock::now();
-    const double cpu = ThreadCpuMs();
+    PlatformTakeLongestIdleLooks();
     DelayPumpMessages(100);
-    const double realMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     EXPECT_GE(clock() - start, 1000);
     EXPECT_GE(g_timerTicks, 1);
-    EXPECT_LT(ThreadCpuMs() - cpu, realMs / 2) << "the wait spun";
+    // It sleeps between the messages it takes: a spinning wait would look at
+    // the queue again and again without taking anything, by the thousand.
+    EXPECT_LE(PlatformTakeLongestIdleLooks(), 10u) << "the wait spun";
     ::KillTimer(window.m_hWnd, 7);
     MSG msg;
     EXPECT_EQ(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, quitPending);

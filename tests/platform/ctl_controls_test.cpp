@@ -594,10 +594,12 @@ TEST_F(ControlTest, ScrollBarControlKeepsPositionInRangeAndReportsClicks) {
 // pointer. The parent moves the bar as it is told, as scrolling windows do.
 TEST_F(ControlTest, ScrollBarControlRepeatsAHeldStepWhileThePointerStaysOnIt) {
   std::vector<int> codes;
-  Hook() = [&codes](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+  ULONGLONG takesMs = 0;  // how long the parent takes over the next step
+  Hook() = [&codes, &takesMs](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> INT_PTR {
     if (msg != WM_VSCROLL) return FALSE;
     HWND bar = reinterpret_cast<HWND>(lParam);
     codes.push_back(LOWORD(wParam));
+    if (takesMs) testkit::AdvanceClock(takesMs), takesMs = 0;
     int pos = GetScrollPos(bar, SB_CTL);
     if (LOWORD(wParam) == SB_LINEDOWN) SetScrollPos(bar, SB_CTL, pos + 1, TRUE);
     if (LOWORD(wParam) == SB_PAGEDOWN) SetScrollPos(bar, SB_CTL, pos + 10, TRUE);
@@ -628,7 +630,13 @@ TEST_F(ControlTest, ScrollBarControlRepeatsAHeldStepWhileThePointerStaysOnIt) {
       {"pressed", [&] { testkit::MouseDown(arrow); }, {SB_LINEDOWN}},
       {"held, before the pause ends", [] { testkit::AdvanceClock(399); }, {}},
       {"the first repeat", [] { testkit::AdvanceClock(1); }, {SB_LINEDOWN}},
-      {"the next", [] { testkit::AdvanceClock(100); }, {SB_LINEDOWN}},
+      {"the next, which the parent takes 80 ms over",
+       [&] {
+         takesMs = 80;
+         testkit::AdvanceClock(100);
+       },
+       {SB_LINEDOWN}},
+      {"the next is counted from the end of that one", [] { testkit::AdvanceClock(99); }, {}},
       {"the pointer slides off the arrow", [&] { testkit::MouseMove(track), testkit::AdvanceClock(100); }, {}},
       {"and back on", [&] { testkit::MouseMove(arrow), testkit::AdvanceClock(100); }, {SB_LINEDOWN}},
       {"let go", [&] { testkit::MouseUp(arrow); }, {SB_ENDSCROLL}},

@@ -3,7 +3,6 @@
 // not take waits in the queue, each loop must end when the real X release or
 // key arrives, and must sleep rather than spin while it waits.
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,12 +25,6 @@ int gTicks = 0;
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   ++gTicks;
   if (gUser) gUser(gTicks);
-}
-
-double ThreadCpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_THREAD, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 // The host of every case: a captioned, sizable top-level window that records
@@ -434,41 +427,38 @@ TEST_F(X11Loops, EveryLoopEndsOnTheRealInputWhileATimerRunsAndSleepsMeanwhile) {
        },
        [](X11Loops*, Scene& s) { return s.menuEnded; }},
   };
-  // Waiting with nothing to do costs next to no processor time; a loop that
-  // spins spends all of it. A virtual machine whose host is slow for a while
-  // bills this thread for its stolen time too, so a case whose share looks
-  // high is run again: a loop that spins shows it every time.
-  const int kRuns = 3;
+  // A loop that waits looks at its queue a few times each time it wakes,
+  // takes what came and sleeps in the wait again; one that spins looks
+  // again and again without taking anything or sleeping, by the thousand in
+  // the half second a case lasts however little of the processor it is
+  // given. Counted in looks, so a busy machine or a host that steals time
+  // does not change the count.
+  const uint64_t kMostLooksWithoutSleep = 50;
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(c.name);
-    double cpu = 0, wallMs = 0;
-    for (int run = 1; run <= kRuns; ++run) {
-      scene_ = Scene{scene_.host};
-      if (c.build) c.build(this, scene_);
-      Show();
-      gTicks = 0;
-      gUser = [&](int tick) { c.user(this, scene_, tick); };
-      UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
-      cpu = ThreadCpuMs();
-      auto began = std::chrono::steady_clock::now();
-      {
-        x11test::Watchdog watchdog(c.name);
-        c.run(this, scene_);
-      }
-      wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-      cpu = ThreadCpuMs() - cpu;
-      gUser = nullptr;
-      KillTimer(nullptr, timer);
-      EXPECT_TRUE(c.ended(this, scene_));
-      EXPECT_GE(gTicks, kRelease) << "the loop ended before the input came";
-      // Whatever the user left pressed comes up before the next run.
-      Button(1, false);
-      Wait([] { return GetCapture() == nullptr; });
-      if (scene_.child) DestroyWindow(scene_.child);
-      if (IsWindow(scene_.host)) SetWindowPos(scene_.host, nullptr, 100, 100, 360, 260, SWP_NOZORDER);
-      Pump();
-      if (cpu < wallMs / 2) break;
+    scene_ = Scene{scene_.host};
+    if (c.build) c.build(this, scene_);
+    Show();
+    gTicks = 0;
+    gUser = [&](int tick) { c.user(this, scene_, tick); };
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
+    PlatformTakeLongestIdleLooks();
+    {
+      x11test::Watchdog watchdog(c.name);
+      c.run(this, scene_);
     }
-    EXPECT_LT(cpu, wallMs / 2) << "cpu " << cpu << " ms in " << wallMs << " ms, " << kRuns << " runs";
+    const uint64_t looks = PlatformTakeLongestIdleLooks();
+    gUser = nullptr;
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(c.ended(this, scene_));
+    EXPECT_GE(gTicks, kRelease) << "the loop ended before the input came";
+    EXPECT_LE(looks, kMostLooksWithoutSleep) << "the loop looked at its queue " << looks
+                                             << " times in a row without taking a message or sleeping";
+    // Whatever the user left pressed comes up before the next case.
+    Button(1, false);
+    Wait([] { return GetCapture() == nullptr; });
+    if (scene_.child) DestroyWindow(scene_.child);
+    if (IsWindow(scene_.host)) SetWindowPos(scene_.host, nullptr, 100, 100, 360, 260, SWP_NOZORDER);
+    Pump();
   }
 }

@@ -23,10 +23,15 @@ struct Step {
 };
 std::vector<Step>* gSteps = nullptr;
 WNDPROC gListProc = nullptr;
+// How much later than its timer every second step reaches the list (platform
+// ms), as a busy machine may keep the thread between the two.
+ULONGLONG gLate = 0;
 
 LRESULT CALLBACK RecordingList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (gSteps && (msg == WM_VSCROLL || msg == WM_HSCROLL))
+  if (gSteps && (msg == WM_VSCROLL || msg == WM_HSCROLL)) {
+    if (gLate && gSteps->size() % 2 == 1) testkit::AdvanceClock(gLate);
     gSteps->push_back(Step{msg, LOWORD(wParam), GetTickCount64()});
+  }
   return CallWindowProcA(gListProc, hwnd, msg, wParam, lParam);
 }
 
@@ -63,6 +68,7 @@ class X11Scroll : public X11Test {
   void TearDown() override {
     gSteps = nullptr;
     gScript = nullptr;
+    gLate = 0;
     if (IsWindow(host_)) DestroyWindow(host_);
     Pump();
     X11Test::TearDown();
@@ -207,32 +213,47 @@ TEST_F(X11Scroll, TheHeldThumbTakesTheListToWhereThePointerWent) {
 }
 
 TEST_F(X11Scroll, AHeldArrowOrTrackPressStepsAgainUntilLetGo) {
-  // The down arrow, held: a step at once, the next after a pause, then steadily.
+  // The down arrow, held: a step at once, the next after a pause, then
+  // steadily, each counted from the step before it. Read on the clock the
+  // bar's timer runs on, two steps are never closer together than the rate,
+  // however late the thread comes to one of them: a list that hears every
+  // second step 80 ms after its timer shows it on any machine.
   const RECT r = BarRect(SB_VERT);
   const int breadth = r.right - r.left;
-  steps_.clear();
-  Play({Now([&] { MoveTo(OnBar(SB_VERT, r.bottom - breadth / 2)), Button(1, true); }),
-        [&] { return Codes(WM_VSCROLL).size() >= 5; }, Now([&] { Button(1, false); })});
-  std::vector<UINT> codes = Codes(WM_VSCROLL);
-  ASSERT_GE(codes.size(), 6u);
-  EXPECT_EQ(codes.back(), static_cast<UINT>(SB_ENDSCROLL));
-  codes.pop_back();
-  EXPECT_EQ(codes, std::vector<UINT>(codes.size(), SB_LINEDOWN));
-  EXPECT_EQ(Top(), static_cast<int>(codes.size()));
-  EXPECT_GE(steps_[1].at - steps_[0].at, 400u);
-  for (size_t i = 2; i < codes.size(); ++i) EXPECT_GE(steps_[i].at - steps_[i - 1].at, 90u) << i;
+  std::vector<UINT> codes;
+  for (ULONGLONG late : {0ull, 80ull}) {
+    SCOPED_TRACE(late ? "every second step late" : "as the thread comes");
+    SendMessageA(list_, LB_SETTOPINDEX, 0, 0);
+    gLate = late;
+    steps_.clear();
+    Play({Now([&] { MoveTo(OnBar(SB_VERT, r.bottom - breadth / 2)), Button(1, true); }),
+          [&] { return Codes(WM_VSCROLL).size() >= 5; }, Now([&] { Button(1, false); })});
+    gLate = 0;
+    codes = Codes(WM_VSCROLL);
+    ASSERT_GE(codes.size(), 6u);
+    EXPECT_EQ(codes.back(), static_cast<UINT>(SB_ENDSCROLL));
+    codes.pop_back();
+    EXPECT_EQ(codes, std::vector<UINT>(codes.size(), SB_LINEDOWN));
+    EXPECT_EQ(Top(), static_cast<int>(codes.size()));
+    EXPECT_GE(steps_[1].at - steps_[0].at, 400u);
+    for (size_t i = 2; i < codes.size(); ++i) EXPECT_GE(steps_[i].at - steps_[i - 1].at, 100u) << i;
+  }
+  SendMessageA(list_, LB_SETTOPINDEX, 0, 0);
 
   // A press in the track below the thumb pages down until the thumb has come
   // under the pointer, and goes no further while held there.
   const int aim = r.top + (r.bottom - r.top) * 3 / 4;
   steps_.clear();
   size_t pages = 0;
-  ULONGLONG quietSince = 0;
+  int quietTicks = 0;
   Play({Now([&] { MoveTo(OnBar(SB_VERT, aim)), Button(1, true); }),
         [&] {
-          // Held until no step has come for a while.
-          if (Codes(WM_VSCROLL).size() != pages) pages = Codes(WM_VSCROLL).size(), quietSince = GetTickCount64();
-          return pages >= 2 && GetTickCount64() - quietSince > 600;
+          // Held until no step has come for 30 of the script's 20 ms ticks.
+          // Counted in ticks, not read off the clock: the thread takes the
+          // timer due first, so the bar's repeat (due every 100 ms) has had
+          // its turns in between however long the thread was kept from running.
+          if (Codes(WM_VSCROLL).size() != pages) pages = Codes(WM_VSCROLL).size(), quietTicks = 0;
+          return pages >= 2 && ++quietTicks > 30;
         },
         Now([&] { Button(1, false); })});
   codes = Codes(WM_VSCROLL);

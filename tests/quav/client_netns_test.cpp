@@ -397,6 +397,10 @@ void RetryHandler(VhQUAVError* error, basicVarList* list, void* user) {
 }
 
 TEST_F(QuavClient, CallbackRetriesAfterNoAnswer) {
+  // At the clock's own speed: the room a loaded machine needs past a
+  // deadline is then twice the deadline, where on a clock ten times as fast
+  // it would be twenty times it, and a time-out ten times late would pass.
+  testkit::SetClockScale(1);
   Start(kFaultScenario);
   AlQUAVClient client;
   client.SetRequestMode(0, "");
@@ -405,10 +409,13 @@ TEST_F(QuavClient, CallbackRetriesAfterNoAnswer) {
   retry.list.SetCommand(QUAV_CMD_GET);
   retry.start = GetTickCount();
   client.SendRequest("000D88B00001", &retry.list, RetryHandler, 100, &retry);
-  ASSERT_TRUE(testkit::PumpUntil([&] { return retry.codes.size() == 3; }, 20000));
+  const bool three = testkit::PumpUntil([&] { return retry.codes.size() == 3; }, 20000);
+  if (!three) client.CancelAll();  // nothing more is reported to the record about to go
+  ASSERT_TRUE(three) << retry.codes.size() << " reports";
   EXPECT_EQ(retry.codes, (std::vector<int>{QUAV_TIMEOUT, QUAV_TIMEOUT, 0}));
   // Each time-out comes at its deadline (1 s from its send), not before, and
-  // after it no later than a loaded machine delays the client's tick.
+  // after it no later than a loaded machine delays the client's tick: one
+  // three times late fails.
   EXPECT_GE(retry.times[0], 1000u);
   EXPECT_LT(retry.times[0], 1000u + LoadedMachineSlackMs());
   EXPECT_GE(retry.times[1] - retry.times[0], 1000u);
