@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CWizardFrame, CRTDialog)
   ON_REGISTERED_MESSAGE(WM_WIZARD_BUSY, OnWizardBusy)
   ON_REGISTERED_MESSAGE(WM_WIZARD_WAIT_CURSOR, OnWizardWaitCursor)
   ON_REGISTERED_MESSAGE(WM_WIZARD_SHOW_PAGE, OnWizardShowPage)
+  ON_REGISTERED_MESSAGE(WM_WIZARD_GO_ON, OnWizardGoOn)
 END_MESSAGE_MAP()
 
 int CWizardFrame::QueryFlowFlag() { return 1; }
@@ -259,8 +260,24 @@ void CWizardFrame::OnNext() {
   int target = current->OnNextPage();
   if (target == CWizardPage::kStayOnPage) return;
   if (target == CWizardPage::kFollowingPage) target = m_nCurrent + 1;
+  MoveOn(target);
+}
+
+// The page that asks is the one Next left waiting only while it is shown and
+// the flow goes on: a page left meanwhile has ended that work.
+LRESULT CWizardFrame::OnWizardGoOn(WPARAM target, LPARAM page) {
+  CWizardPage* current = Page(m_nCurrent);
+  if (!current || reinterpret_cast<CWizardPage*>(page) != current || m_bLeaving || m_bBusy || !IsWindowVisible() ||
+      !current->IsWindowVisible())
+    return 0;
+  MoveOn(static_cast<int>(target));
+  return 0;
+}
+
+void CWizardFrame::MoveOn(int target) {
+  CWizardPage* current = Page(m_nCurrent);
   CWizardPage* next = Page(target);
-  if (!next) return;  // not a page of this flow: stay
+  if (!current || !next) return;  // not a page of this flow: stay
   current->OnLeavePage();
   CopyForward(target);
   m_bMoving = TRUE;

@@ -67,7 +67,9 @@ class CWizardFrame : public CRTDialog {
   void StopPages();
   static void CopyRecordList(CPtrList& destination, const CPtrList& source);
 
-  // Next and Back as the buttons run them.
+  // Next and Back as the buttons run them. A page may keep Next waiting
+  // (OnNextPage stays) while it finishes what Next asked of it, then asks
+  // the frame to go on (WM_WIZARD_GO_ON).
   void OnNext();
   void OnBack();
   // Finish and Cancel: back to the welcome panel (WM_WIZARD_CLOSED), the
@@ -158,6 +160,9 @@ class CWizardFrame : public CRTDialog {
   afx_msg LRESULT OnWizardBusy(WPARAM busy, LPARAM);
   afx_msg LRESULT OnWizardWaitCursor(WPARAM wait, LPARAM atOnce);
   afx_msg LRESULT OnWizardShowPage(WPARAM, LPARAM page);
+  afx_msg LRESULT OnWizardGoOn(WPARAM target, LPARAM page);
+  // The rest of Next once the current page has named where it goes.
+  void MoveOn(int target);
   DECLARE_MESSAGE_MAP()
 
   // Each flow answers the buttons; the base frame has no pages to move.

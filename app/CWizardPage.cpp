@@ -5,6 +5,7 @@
 const UINT WM_WIZARD_BUSY = ::RegisterWindowMessageA("WM_WIZARD_BUSY");
 const UINT WM_WIZARD_WAIT_CURSOR = ::RegisterWindowMessageA("WM_WIZARD_WAIT_CURSOR");
 const UINT WM_WIZARD_SHOW_PAGE = ::RegisterWindowMessageA("WM_WIZARD_SHOW_PAGE");
+const UINT WM_WIZARD_GO_ON = ::RegisterWindowMessageA("WM_WIZARD_GO_ON");
 
 CWizardPage::CWizardPage() = default;
 CWizardPage::CWizardPage(UINT nIDTemplate, CWnd* pParent) : CRTDialog(nIDTemplate, pParent) {}
@@ -33,6 +34,10 @@ void CWizardPage::OnRefusedWhileBusy() {}
 
 void CWizardPage::ShowInFrame() {
   if (CWnd* frame = GetParent()) frame->SendMessage(WM_WIZARD_SHOW_PAGE, 0, reinterpret_cast<LPARAM>(this));
+}
+
+void CWizardPage::GoOnTo(int target) {
+  if (CWnd* frame = GetParent()) frame->SendMessage(WM_WIZARD_GO_ON, static_cast<WPARAM>(target), reinterpret_cast<LPARAM>(this));
 }
 
 void CWizardPage::SetWaitCursor(BOOL wait, CursorChange change) {

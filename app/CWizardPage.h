@@ -27,9 +27,15 @@
 //   WM_WIZARD_SHOW_PAGE    lParam: the page (CWizardPage*), which shows in
 //                          place of the current one, so that the work it
 //                          does on leaving the flow is seen.
+//   WM_WIZARD_GO_ON        wParam: a page of the flow; lParam: the page
+//                          (CWizardPage*) on which Next started work that
+//                          the move waited for (OnNextPage stayed): the
+//                          work is done, and the frame moves on to that
+//                          page as Next does, if the page is still shown.
 extern const UINT WM_WIZARD_BUSY;
 extern const UINT WM_WIZARD_WAIT_CURSOR;
 extern const UINT WM_WIZARD_SHOW_PAGE;
+extern const UINT WM_WIZARD_GO_ON;
 
 class CDeviceRecord;
 class CDiscoveryTask;
@@ -86,6 +92,9 @@ class CWizardPage : public CRTDialog {
   virtual void OnFlowLeft() {}
   // Asks the frame to show this page in place of the current one.
   void ShowInFrame();
+  // Asks the frame to finish the Next that this page kept waiting, moving
+  // on to `target` (WM_WIZARD_GO_ON).
+  void GoOnTo(int target);
   // While the page's run held the wizard busy, the operator tried to close
   // it (or to open a window); the page may say when that can be done.
   virtual void OnRefusedWhileBusy();

@@ -1,6 +1,7 @@
 #include "CWirelessPage.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "CRadiusSecurityDlg.h"
 #include "CVHException.h"
@@ -25,7 +26,10 @@ namespace {
 
 // Request time-outs, in units of 10 ms.
 const int kShortTimeout = 1000, kLongTimeout = 10000;
-enum RequestMode { kAsynchronous = 1 };
+// A write tries briefly and is sent again, as the apply run's requests are:
+// a lost datagram costs seconds, not the read's 100.
+const int kWriteTryTimeout = 250, kWriteRetries = 3;
+const int kAsynchronous = 1;  // the variable layer's request mode
 const int kItemSingle = 1, kItemTable = 3;
 
 const int kMaxSsid = 32;
@@ -79,11 +83,22 @@ int EnterpriseIndexOfMode(int mode) {
   return mode == kModeWpa2 ? kWpa2EnterpriseIndex : mode == kModeWpa ? kWpaEnterpriseIndex : kAutoEnterpriseIndex;
 }
 
+// An agent's refusal by the name its error status has in the protocol, as
+// the administrator's own SNMP tools show it; any other failure by the
+// request's message.
+CString WriteErrorText(int code, const CString& message) {
+  static const char* const kErrorStatusNames[] = {
+      "tooBig", "noSuchName", "badValue", "readOnly", "genErr", "noAccess", "wrongType", "wrongLength",
+      "wrongEncoding", "wrongValue", "noCreation", "inconsistentValue", "resourceUnavailable", "commitFailed",
+      "undoFailed", "authorizationError", "notWritable", "inconsistentName"};
+  const int status = -code - 100;  // the band of the agent's errors: -101 .. -118
+  if (status >= 1 && status <= static_cast<int>(std::size(kErrorStatusNames))) return kErrorStatusNames[status - 1];
+  return message;
+}
+
 void SetAccess(SnmpControlVarList* list, int row, int access) {
   list->m_Request.m_VarList.GetItem(row)->access = access;
 }
-
-void Write(SnmpControlVarList* list) { list->Set(TRUE, TRUE, "", nullptr); }
 
 }  // namespace
 
@@ -100,6 +115,7 @@ CWirelessPage::~CWirelessPage() = default;
 
 BEGIN_MESSAGE_MAP(CWirelessPage, CWizardPage)
   ON_MESSAGE(WM_PAGE_START, OnPageStart)
+  ON_MESSAGE(WM_WIRELESS_WRITTEN, OnWriteEnded)
   ON_CBN_SELCHANGE(IDC_WL_AUTH, ShowSecurityDialog)
   ON_BN_CLICKED(IDC_WL_AUTO_CHANNEL, OnAutoChannelScan)
   ON_CBN_SELCHANGE(IDC_WL_BAND, OnBandChange)
@@ -166,7 +182,6 @@ BOOL CWirelessPage::OnInitDialog() {
   ApplyTarget(m_pBandList);
   m_pBandList->BindControl(0, &m_cbBandCarrier);
   m_pBandList->SetGetCallback(&CWirelessPage::OnBandRead, this);
-  m_pBandList->SetSetCallback(&CWirelessPage::OnBandWritten, this);
   // Given its target and kept, never read or written.
   m_pCountryList = NewList(g_mibCountry, kItemSingle, 0, kShortTimeout);
   m_pCountryList->BindControl(0, &m_edCountry);
@@ -180,8 +195,8 @@ BOOL CWirelessPage::OnInitDialog() {
 }
 
 void CWirelessPage::OnDestroy() {
-  // A list deleted with a read outstanding would wait for it.
-  EndReads();
+  // A list deleted with a request outstanding would wait for it.
+  EndRequests();
   CWizardPage::OnDestroy();
   for (SnmpControlVarList** list : {&m_pDot1xList, &m_pBandList, &m_pWpaEnterpriseList, &m_pPassPhraseList,
                                     &m_pWepOptionsList, &m_pWepTableList, &m_pSsidList, &m_pKeyChangeList}) {
@@ -226,11 +241,16 @@ void CWirelessPage::ApplyTarget(SnmpControlVarList* list) {
   request.m_strWriteCommunity = m_strTargetWrite;
 }
 
+// Reads and writes alike go out asynchronously and end through the page:
+// a read of this entry is answered in OnListRead, which starts the next,
+// a write of Next in OnListWritten, which starts the next Set; leaving the
+// page (EndRequests) ends whichever is outstanding.
 SnmpControlVarList* CWirelessPage::NewList(const SnmpVarItem* table, int itemType, int keyCount, int timeout) {
   auto* list = new SnmpQuietVarList(this);
   list->m_Request.m_VarList = SnmpVarList(table, itemType, keyCount);
   list->SetMode(kAsynchronous);
   list->SetGetCallback(&CWirelessPage::OnListRead, this);
+  list->SetSetCallback(&CWirelessPage::OnListWritten, this);
   list->m_Request.m_nTimeout = timeout;
   ApplyTarget(list);
   return list;
@@ -257,7 +277,7 @@ void CWirelessPage::SetSnmpTarget(CString agentIp, CString readCommunity, CStrin
 
 void CWirelessPage::OnEnterPage() {
   m_bFinished = FALSE;
-  EndReads();
+  EndRequests();
   ClearSettings();
   SetSnmpTarget(m_strAgentIp, m_strReadCommunity, m_strWriteCommunity);
   SetReadState(kReading);
@@ -266,7 +286,7 @@ void CWirelessPage::OnEnterPage() {
 
 void CWirelessPage::OnLeavePage() {
   ++m_nEntry;
-  EndReads();
+  EndRequests();
 }
 
 void CWirelessPage::OnFlowLeft() {
@@ -276,7 +296,11 @@ void CWirelessPage::OnFlowLeft() {
 
 void CWirelessPage::SetReadState(ReadState state) {
   m_readState = state;
-  const BOOL enable = state != kReading;
+  EnableFields();
+}
+
+void CWirelessPage::EnableFields() {
+  const BOOL enable = m_readState != kReading && m_writeState != kWriting;
   // The SSID field keeps the focus a page entered gives it, and Enter there
   // keeps doing nothing: it only takes no typing.
   if (m_edSsid.GetSafeHwnd()) m_edSsid.SetReadOnly(!enable);
@@ -292,12 +316,16 @@ void CWirelessPage::SetReadState(ReadState state) {
     m_cbChannel.EnableWindow(FALSE);
 }
 
-void CWirelessPage::EndReads() {
+void CWirelessPage::EndRequests() {
   for (SnmpControlVarList* list : {m_pBandList, m_pSsidList, m_pMssidList, m_pWepTableList, m_pWepOptionsList,
                                    m_pPassPhraseList, m_pKeyChangeList, m_pWpaEnterpriseList, m_pDot1xList})
     if (list) list->Cancel();
-  if (m_readState == kReading) SetReadState(kNotRead);
   m_nReadStep = kReadDone;
+  m_writes.clear();
+  if (m_writeState == kWriting) SetWaitCursor(FALSE);
+  m_writeState = kNotWritten;
+  if (m_readState == kReading) m_readState = kNotRead;
+  EnableFields();
 }
 
 // The lists stay, bound, until the next band read builds them anew (the
@@ -327,7 +355,7 @@ LRESULT CWirelessPage::OnPageStart(WPARAM entry, LPARAM) {
 }
 
 void CWirelessPage::StartBandRead() {
-  EndReads();
+  EndRequests();
   SetReadState(kReading);
   try {
     m_pBandList->Get();
@@ -337,6 +365,8 @@ void CWirelessPage::StartBandRead() {
   }
 }
 
+// Runs from the SNMP session's event timer, which no exception may leave:
+// a list that cannot be built or read ends this entry's reads.
 void CWirelessPage::OnBandRead(SnmpBoundVarList*, SnmpRequestResult* result, void* user) {
   auto* page = static_cast<CWirelessPage*>(user);
   if (!::IsWindow(page->GetSafeHwnd()) || page->m_readState != kReading) return;
@@ -344,13 +374,14 @@ void CWirelessPage::OnBandRead(SnmpBoundVarList*, SnmpRequestResult* result, voi
     page->SetReadState(kReadFailed);
     return;
   }
-  page->BindBandLists(page->m_cbBandCarrier.GetCurSel());
-  page->m_cbBand.SetCurSel(page->m_cbBandCarrier.GetCurSel());
-}
-
-void CWirelessPage::OnBandWritten(SnmpBoundVarList*, SnmpRequestResult* result, void* user) {
-  auto* page = static_cast<CWirelessPage*>(user);
-  if (result && result->nCode == 0 && ::IsWindow(page->GetSafeHwnd())) page->ReadSettings();
+  try {
+    page->BindBandLists(page->m_cbBandCarrier.GetCurSel());
+    page->m_cbBand.SetCurSel(page->m_cbBandCarrier.GetCurSel());
+  } catch (CVHException* e) {
+    e->Delete();
+    page->EndRequests();
+    page->SetReadState(kReadFailed);
+  }
 }
 
 // Runs from the SNMP session's event timer, and only while the page is
@@ -466,11 +497,6 @@ void CWirelessPage::FillAuthCombo(BOOL withoutSharedKey) {
     m_cbAuth.AddString(LangText(m_pApp, key));
   }
   UpdateData(TRUE);
-}
-
-int CWirelessPage::ReadSettings() {
-  StartRead(kReadSsid);
-  return m_readState == kReading ? 1 : 0;
 }
 
 void CWirelessPage::SyncWpaMode() {
@@ -654,21 +680,37 @@ void CWirelessPage::SelectAuthCarrier(AuthKind kind) {
   }
 }
 
+CRadiusSecurityDlg* CWirelessPage::RadiusDialogOf(AuthKind kind) const {
+  return kind == kDot1x ? static_cast<CRadiusSecurityDlg*>(m_pDot1xDlg)
+                        : static_cast<CRadiusSecurityDlg*>(m_pWpaEnterpriseDlg);
+}
+
+// Asked before anything is written, so that a refused dialog leaves the
+// device as it was; the dialog has said what it refuses.
+BOOL CWirelessPage::SecurityAccepted(AuthKind kind) {
+  switch (kind) {
+    case kOpenSystem:
+    case kSharedKey: return m_pWepDlg->Validate();
+    case kWpaPersonal: return m_pWpaPersonalDlg->Validate();
+    case kWpaEnterprise:
+    case kDot1x: return RadiusDialogOf(kind)->Validate();
+    case kNoAuth: break;
+  }
+  return TRUE;
+}
+
 // A key goes out only when the operator typed one.
-BOOL CWirelessPage::WriteWepSettings() {
-  if (!m_pWepDlg->Validate()) return FALSE;
+void CWirelessPage::QueueWepSettings() {
   SetAccess(m_pWepTableList, CWepKeyDlg::kKeyRow, m_pWepDlg->m_edKey.GetModify() ? SVA_READWRITE : SVA_INVALID);
   m_pWepDlg->UpdateData(TRUE);
   m_pWepDlg->StoreToBound();
-  Write(m_pWepTableList);
-  Write(m_pWepOptionsList);
-  return TRUE;
+  m_writes.push_back({m_pWepTableList, "IDS_STR_WL_WEP_KEYS"});
+  m_writes.push_back({m_pWepOptionsList, "IDS_STR_WL_WEP_OPTIONS"});
 }
 
 // A periodical key change writes its schedule and no pass phrase; a manual
 // one writes the pass phrase, if typed, and no schedule.
-BOOL CWirelessPage::WriteWpaPersonalSettings() {
-  if (!m_pWpaPersonalDlg->Validate()) return FALSE;
+void CWirelessPage::QueueWpaPersonalSettings() {
   // Whatever the storing step says, the writes go on.
   m_pWpaPersonalDlg->StoreToBound();
   const bool periodical = m_pWpaPersonalDlg->m_nKeyMode == CWpaPersonalDlg::kPeriodical;
@@ -680,18 +722,15 @@ BOOL CWirelessPage::WriteWpaPersonalSettings() {
   SetAccess(m_pKeyChangeList, CWpaPersonalDlg::kRekeyPassPhraseRow, periodical ? SVA_READ : SVA_INVALID);
   SetAccess(m_pPassPhraseList, CWpaPersonalDlg::kPassPhraseRow,
             !periodical && m_pWpaPersonalDlg->m_edKey.GetModify() ? SVA_READWRITE : SVA_INVALID);
-  Write(m_pKeyChangeList);
-  Write(m_pPassPhraseList);
-  return TRUE;
+  m_writes.push_back({m_pKeyChangeList, "IDS_STR_WL_KEY_CHANGE"});
+  m_writes.push_back({m_pPassPhraseList, "IDS_STR_WL_PASS_PHRASE"});
 }
 
 // WPA-Enterprise and 802.1X: the RADIUS servers of their dialog; a port goes
 // out only when the operator typed one.
-BOOL CWirelessPage::WriteRadiusSettings(AuthKind kind) {
-  CRadiusSecurityDlg* dialog = kind == kDot1x ? static_cast<CRadiusSecurityDlg*>(m_pDot1xDlg)
-                                              : static_cast<CRadiusSecurityDlg*>(m_pWpaEnterpriseDlg);
+void CWirelessPage::QueueRadiusSettings(AuthKind kind) {
+  CRadiusSecurityDlg* dialog = RadiusDialogOf(kind);
   SnmpControlVarList* list = kind == kDot1x ? m_pDot1xList : m_pWpaEnterpriseList;
-  if (!dialog->Validate()) return FALSE;
   const struct {
     int row;
     CEdit* port;
@@ -701,8 +740,7 @@ BOOL CWirelessPage::WriteRadiusSettings(AuthKind kind) {
                {CRadiusSecurityDlg::kBackupAccountingPortRow, &dialog->m_edBackupAccountingPort}};
   for (const auto& p : ports) SetAccess(list, p.row, p.port->GetModify() ? SVA_READWRITE : SVA_INVALID);
   dialog->StoreToBound();
-  Write(list);
-  return TRUE;
+  m_writes.push_back({list, "IDS_STR_WL_RADIUS"});
 }
 
 // Until this entry's reads have all come there is nothing to write but what
@@ -714,38 +752,114 @@ BOOL CWirelessPage::SettingsReadForWriting() {
   return FALSE;
 }
 
-// The SSID list goes out first, whatever the security dialog then says.
+// Everything is checked before anything goes out. Then the SSID list, then
+// the lists of the chosen security, each Set started by the answer to the
+// one before; 1 when the first went out. The page moves on once the last
+// is answered (OnWriteEnded).
 int CWirelessPage::WriteSettings() {
   if (!SettingsReadForWriting() || !CheckSsid()) return 0;
+  const AuthKind kind = SelectedAuthKind();
+  if (!SecurityAccepted(kind)) return 0;
+
+  CString channel;
+  m_cbChannel.GetWindowText(channel);
+  m_edChannel.SetWindowText(channel);
+  SelectAuthCarrier(kind);
+  SetAccess(m_pSsidList, kChannelRow, m_chkAutoChannel.GetCheck() ? SVA_READ : SVA_READWRITE);
+  m_writes.clear();
+  m_writes.push_back({m_pSsidList, "IDS_STR_WL_SSID_SETTINGS"});
+  switch (kind) {
+    case kOpenSystem:
+    case kSharedKey: QueueWepSettings(); break;
+    case kWpaPersonal: QueueWpaPersonalSettings(); break;
+    case kWpaEnterprise:
+    case kDot1x: QueueRadiusSettings(kind); break;
+    case kNoAuth: break;
+  }
+  m_strWriteFailure.Empty();
+  m_writeState = kWriting;
+  EnableFields();
+  SetWaitCursor(TRUE);
+  StartWrite(0);
+  return m_writeState == kWriteFailed ? 0 : 1;
+}
+
+// Each Set collects its controls as it goes out; while the writes go on the
+// operator's fields take no input, so the Sets carry what Next saw.
+void CWirelessPage::StartWrite(size_t step) {
+  m_nWriteStep = step;
+  if (step == m_writes.size()) {
+    EndWrite(kWritten);
+    return;
+  }
+  SnmpControlVarList* list = m_writes[step].list;
+  list->m_Request.m_nTimeout = kWriteTryTimeout;
+  list->m_Request.m_nRetries = kWriteRetries;
   try {
-    CString channel;
-    m_cbChannel.GetWindowText(channel);
-    m_edChannel.SetWindowText(channel);
-
-    const AuthKind kind = SelectedAuthKind();
-    SelectAuthCarrier(kind);
-    SetAccess(m_pSsidList, kChannelRow, m_chkAutoChannel.GetCheck() ? SVA_READ : SVA_READWRITE);
-    Write(m_pSsidList);
-
-    switch (kind) {
-      case kOpenSystem:
-      case kSharedKey: return WriteWepSettings();
-      case kWpaPersonal: return WriteWpaPersonalSettings();
-      case kWpaEnterprise:
-      case kDot1x: return WriteRadiusSettings(kind);
-      case kNoAuth: break;
-    }
-    return 1;
+    // Not read again: the page moves on as soon as every Set is answered.
+    list->Set(FALSE, TRUE, "", nullptr);
   } catch (CVHException* e) {
+    NoteWriteFailure(e->GetCode(), e->GetMessage());
     e->Delete();
-    return 0;
+    EndWrite(kWriteFailed);
   }
 }
 
+// Runs from the SNMP session's event timer, only while Next's writes go on:
+// leaving the page cancels the Set under way.
+void CWirelessPage::OnListWritten(SnmpBoundVarList* list, SnmpRequestResult* result, void* user) {
+  auto* page = static_cast<CWirelessPage*>(user);
+  if (!::IsWindow(page->GetSafeHwnd()) || page->m_writeState != kWriting ||
+      page->m_nWriteStep >= page->m_writes.size() || list != page->m_writes[page->m_nWriteStep].list)
+    return;
+  if (!result || result->nCode != 0) {
+    page->NoteWriteFailure(result ? result->nCode : SNMPCODE_TIMEOUT, result ? result->strMessage : CString());
+    page->EndWrite(kWriteFailed);
+    return;
+  }
+  page->StartWrite(page->m_nWriteStep + 1);
+}
+
+// The box's lines: the Set that failed, and why; the ones after it, not sent.
+void CWirelessPage::NoteWriteFailure(int code, const CString& message) {
+  const CString failed = LangText(m_pApp, m_writes[m_nWriteStep].nameKey);
+  CString lines = code == SNMPCODE_TIMEOUT
+                      ? FormatLangText(LangText(m_pApp, "IDS_STR_WL_NO_ANSWER"), {failed})
+                      : FormatLangText(LangText(m_pApp, "IDS_STR_WL_REFUSED"), {WriteErrorText(code, message), failed});
+  CString unsent;
+  for (size_t i = m_nWriteStep + 1; i < m_writes.size(); ++i)
+    unsent += (unsent.IsEmpty() ? "" : "; ") + LangText(m_pApp, m_writes[i].nameKey);
+  if (!unsent.IsEmpty()) lines += "\n" + FormatLangText(LangText(m_pApp, "IDS_STR_WL_NOT_SENT"), {unsent});
+  m_strWriteFailure = FormatLangText(LangText(m_pApp, "IDS_MSG_WL_NOT_WRITTEN"), {m_strTargetIp, lines});
+}
+
+// The outcome is taken up from the page's own queue, outside the SNMP
+// session's timer: a move or a box from inside it would run the next page
+// or a modal loop within the session's completion.
+void CWirelessPage::EndWrite(WriteState state) {
+  m_writeState = state;
+  SetWaitCursor(FALSE);
+  EnableFields();
+  PostMessage(WM_WIRELESS_WRITTEN, m_nEntry);
+}
+
+LRESULT CWirelessPage::OnWriteEnded(WPARAM entry, LPARAM) {
+  if (entry != m_nEntry) return 0;
+  if (m_writeState == kWritten) {
+    GoOnTo(NextTarget());
+  } else if (m_writeState == kWriteFailed) {
+    ShowSkinMessage(m_strWriteFailure, FALSE);
+  }
+  return 0;
+}
+
+// Next moves on only once every Set is answered OK: the page stays while
+// they go out, and a second Next meanwhile does nothing.
 int CWirelessPage::OnNextPage() {
+  if (m_writeState == kWriting) return kStayOnPage;
   if (!UpdateData(TRUE)) return kStayOnPage;
-  if (!SettingsReadForWriting() || !CheckSsid()) return kStayOnPage;
-  return WriteSettings() ? kCreateSecondApply : kStayOnPage;
+  WriteSettings();
+  return kStayOnPage;
 }
 
 int CWirelessPage::OnBackPage() { return kCreateScan; }
@@ -757,13 +871,16 @@ CModifyWirelessPage::CModifyWirelessPage() : CWirelessPage(IDD_PAGE_MODIFY_WIREL
 void CModifyWirelessPage::OnEnterPage() {
   m_bFinished = FALSE;
   ++m_nEntry;
-  EndReads();
+  EndRequests();
   ClearSettings();
   SetSnmpTarget(m_strAgentIp, m_strReadCommunity, m_strWriteCommunity);
   StartBandRead();
 }
 
-int CModifyWirelessPage::OnNextPage() { return WriteSettings() ? kModifySecondApply : kStayOnPage; }
+int CModifyWirelessPage::OnNextPage() {
+  if (m_writeState != kWriting) WriteSettings();
+  return kStayOnPage;
+}
 
 int CModifyWirelessPage::OnBackPage() { return kModifyScan; }
 

@@ -13,8 +13,17 @@
 // that fails ends the sequence quietly. Every entry starts from empty
 // fields, so that a read that fails or is lost shows nothing of the device
 // read before; Next writes only what this entry read, whole, and otherwise
-// says why the page stays. Leaving the page (OnLeavePage, OnFlowLeft) ends
-// the outstanding read: no answer, time-out or box of it follows.
+// says why the page stays.
+//
+// Next checks everything first, then writes asynchronously too, each Set
+// started by the answer to the one before, with short tries resent on
+// loss. Meanwhile the page stays (OnNextPage answers "stay"), its fields
+// take no input and the wait cursor shows; once every Set was answered OK
+// the page asks the frame to go on (WM_WIZARD_GO_ON). A Set that stays
+// unanswered or is refused keeps the page, and a box says which settings
+// were not written, and why; the next Next writes them all again.
+// Leaving the page (OnLeavePage, OnFlowLeft) ends whatever is outstanding,
+// read or write: no answer, time-out or box of it follows.
 //
 // Ownership: the page owns its ten variable lists and its four security
 // dialogs (children of the page, created hidden in OnInitDialog and
@@ -22,13 +31,21 @@
 // text, never by its index.
 #pragma once
 
+#include <vector>
+
 #include "AfxCmnCtrl.h"
 #include "CWizardPage.h"
 #include "NotifyControls.h"
 #include "RTComboBox.h"
 #include "RTScrollBar.h"
 #include "RTStatic.h"
+#include "WizardFlows.h"
 
+// Posted by the page to itself when Next's writes have ended (wParam: the
+// entry they belong to).
+#define WM_WIRELESS_WRITTEN (WM_USER + 204)
+
+class CRadiusSecurityDlg;
 class CWepKeyDlg;
 class CWpaPersonalDlg;
 class CWpaEnterpriseDlg;
@@ -60,8 +77,8 @@ class CWirelessPage : public CWizardPage {
   void OnOK() override {}
   void OnCancel() override {}
 
-  // Starts the reads from the SSID list on; 1 when the first went out.
-  int ReadSettings();
+  // Starts Next's writes; 1 when the first Set went out (Next then waits
+  // for their answers), 0 when the page refused what it holds and said why.
   int WriteSettings();
   void BindBandLists(int bandIndex);
   void FillAuthCombo(BOOL withoutSharedKey);
@@ -75,13 +92,19 @@ class CWirelessPage : public CWizardPage {
   void StartBandRead();
 
   static void OnBandRead(SnmpBoundVarList* list, SnmpRequestResult* result, void* page);
-  static void OnBandWritten(SnmpBoundVarList* list, SnmpRequestResult* result, void* page);
   // The answer to the read of the step under way, after the band's.
   static void OnListRead(SnmpBoundVarList* list, SnmpRequestResult* result, void* page);
+  // The answer to the Set of Next under way.
+  static void OnListWritten(SnmpBoundVarList* list, SnmpRequestResult* result, void* page);
 
   // How this entry's reads stand. Next writes only once they all came.
   enum ReadState { kNotRead, kReading, kRead, kReadFailed };
   ReadState GetReadState() const { return m_readState; }
+  // How Next's writes stand: the page moves on once they are kWritten.
+  enum WriteState { kNotWritten, kWriting, kWritten, kWriteFailed };
+  WriteState GetWriteState() const { return m_writeState; }
+  // The page of the flow that follows once the settings are written.
+  virtual int NextTarget() const { return kCreateSecondApply; }
 
   CRTComboBox m_cbBand, m_cbChannel, m_cbAuth;
   CNotifyEdit m_edSsid;
@@ -119,6 +142,7 @@ class CWirelessPage : public CWizardPage {
   BOOL OnInitDialog() override;
 
   afx_msg LRESULT OnPageStart(WPARAM, LPARAM);
+  afx_msg LRESULT OnWriteEnded(WPARAM entry, LPARAM);
   afx_msg void OnBandChange();
   afx_msg void OnChannelKillFocus();
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -140,22 +164,31 @@ class CWirelessPage : public CWizardPage {
   // What the answer of a step puts on the page.
   void ShowStep(int step);
   // While the reads go on the operator's fields take no input: what he
-  // typed or chose there would be overwritten by the answers still to come.
+  // typed or chose there would be overwritten by the answers still to come;
+  // nor while the writes go on, which carry what Next saw.
   void SetReadState(ReadState state);
-  // Every outstanding read ends, unanswered; the entry's reads are over.
-  void EndReads();
+  void EnableFields();
+  // Every outstanding read or write ends, unanswered; the entry's reads
+  // and writes are over.
+  void EndRequests();
   // Next's first question: TRUE when this entry read everything; otherwise
   // the operator is told why the page stays.
   BOOL SettingsReadForWriting();
   // The SSID the operator typed, checked before anything is written.
   BOOL CheckSsid();
   AuthKind SelectedAuthKind();
-  // The steps of WriteSettings: the authentication, then one writer per
-  // security mode, each FALSE when its dialog refuses what was typed.
+  // The steps of WriteSettings: the security dialog's check, the
+  // authentication, then the lists of the security mode after the SSID list.
+  BOOL SecurityAccepted(AuthKind kind);
+  CRadiusSecurityDlg* RadiusDialogOf(AuthKind kind) const;
   void SelectAuthCarrier(AuthKind kind);
-  BOOL WriteWepSettings();
-  BOOL WriteWpaPersonalSettings();
-  BOOL WriteRadiusSettings(AuthKind kind);
+  void QueueWepSettings();
+  void QueueWpaPersonalSettings();
+  void QueueRadiusSettings(AuthKind kind);
+  // Sends the Set of `step`; past the last, the writes are done.
+  void StartWrite(size_t step);
+  void NoteWriteFailure(int code, const CString& message);
+  void EndWrite(WriteState state);
   // A list built from `table` for this page's target, asynchronous, whose
   // failures the page tells of itself.
   SnmpControlVarList* NewList(const SnmpVarItem* table, int itemType, int keyCount, int timeout);
@@ -167,6 +200,16 @@ class CWirelessPage : public CWizardPage {
   CString m_strTargetIp, m_strTargetRead, m_strTargetWrite;
   ReadState m_readState = kNotRead;
   int m_nReadStep = kReadDone;
+  // Next's Sets in the order they go out, each with the language key that
+  // names its settings to the operator.
+  struct PendingWrite {
+    SnmpControlVarList* list;
+    const char* nameKey;
+  };
+  std::vector<PendingWrite> m_writes;
+  size_t m_nWriteStep = 0;
+  WriteState m_writeState = kNotWritten;
+  CString m_strWriteFailure;  // what the box says of a write that failed
   // Counts the entries: a start posted for an entry that has been left is
   // not taken up.
   WPARAM m_nEntry = 0;
@@ -180,4 +223,5 @@ class CModifyWirelessPage : public CWirelessPage {
   void OnEnterPage() override;
   int OnNextPage() override;
   int OnBackPage() override;
+  int NextTarget() const override { return kModifySecondApply; }
 };

@@ -29,6 +29,7 @@ class ScriptPage : public CWizardPage {
   int OnNextPage() override { return next; }
   int OnBackPage() override { return back; }
   void OnEnterPage() override { ++entered; }
+  void OnLeavePage() override { ++left; }
   void OnReturnToPage() override { ++returned; }
   void SetGroupList(CPtrList* groups) override { givenGroups = groups; }
   FlowLeaving OnCancelFlow() override {
@@ -37,7 +38,7 @@ class ScriptPage : public CWizardPage {
     return leaving;
   }
   UINT templateId;
-  int next = kFollowingPage, back = kFollowingPage, entered = 0, returned = 0, cancelAsked = 0;
+  int next = kFollowingPage, back = kFollowingPage, entered = 0, left = 0, returned = 0, cancelAsked = 0;
   FlowLeaving leaving = FlowLeaving::kNothingOpen;
   std::function<void()> onCancel;
   CPtrList* givenGroups = nullptr;
@@ -129,6 +130,39 @@ TEST_F(CreateFlow, NextFollowsThePagesAnswer) {
     }
     EXPECT_TRUE(page(frame.CurrentIndex())->IsWindowVisible());
   }
+}
+
+// A page that kept Next waiting (it stayed while it wrote) finishes the move
+// when its work is done; only the shown page of a flow that goes on can.
+TEST_F(CreateFlow, APageThatKeptNextWaitingGoesOnWhenItAsks) {
+  GoTo(kCreateWireless);
+  ScriptPage* wireless = page(kCreateWireless);
+  wireless->next = CWizardPage::kStayOnPage;
+  frame.OnNext();
+  ASSERT_EQ(frame.CurrentIndex(), kCreateWireless);
+  const int leftBefore = wireless->left, enteredBefore = page(kCreateSecondApply)->entered;
+
+  // Pages that are not shown ask in vain.
+  page(kCreateMembers)->GoOnTo(kCreateDone);
+  EXPECT_EQ(frame.CurrentIndex(), kCreateWireless);
+  // So does the shown page while the flow is being left.
+  wireless->onCancel = [&] { wireless->GoOnTo(kCreateSecondApply); };
+  wireless->leaving = CWizardPage::FlowLeaving::kSettled;
+  EXPECT_TRUE(frame.LeaveFlow());
+  EXPECT_EQ(wireless->cancelAsked, 1);
+  EXPECT_EQ(frame.CurrentIndex(), kCreateWireless);
+  wireless->onCancel = nullptr;
+  EXPECT_EQ(wireless->left, leftBefore + 1);  // leaving the flow left the page
+
+  wireless->GoOnTo(kCreateSecondApply);
+  EXPECT_EQ(frame.CurrentIndex(), kCreateSecondApply);
+  EXPECT_EQ(wireless->left, leftBefore + 2);
+  EXPECT_EQ(page(kCreateSecondApply)->entered, enteredBefore + 1);
+  EXPECT_FALSE(wireless->IsWindowVisible());
+  EXPECT_TRUE(page(kCreateSecondApply)->IsWindowVisible());
+  // Asked again once moved, it is no longer the shown page.
+  wireless->GoOnTo(kCreateDone);
+  EXPECT_EQ(frame.CurrentIndex(), kCreateSecondApply);
 }
 
 TEST_F(CreateFlow, NextOnTheLastPageDoesNothing) {

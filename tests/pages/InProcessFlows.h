@@ -14,6 +14,7 @@
 #include "CApplyPage.h"
 #include "CMemberPage.h"
 #include "CModifyMembersPage.h"
+#include "CWirelessPage.h"
 #include "CWizardApp.h"
 #include "CWizardFrame.h"
 #include "DialogPagesRes.h"
@@ -115,6 +116,16 @@ inline void Choose(CComboBox& combo, const char* text) {
   Choose(combo, index);
 }
 inline void Next(CWizardFrame* frame) { ClickOn(frame->m_btnNext); }
+// Next on the wireless settings page: the page writes the Master's settings
+// and the frame moves on once every Set has been answered, or the page stays
+// and says what was not written.
+inline void NextFromWireless(CWizardFrame* frame, int wirelessIndex) {
+  auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(wirelessIndex));
+  ASSERT_NE(wireless, nullptr);
+  Next(frame);
+  ASSERT_TRUE(testkit::PumpUntil([&] { return wireless->GetWriteState() != CWirelessPage::kWriting; }, kApplyLimitMs));
+  testkit::PumpPending();
+}
 
 // The scan page's 40 s of platform time come to their end.
 inline bool ScanEnds(CScanPage* page) {

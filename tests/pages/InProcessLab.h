@@ -217,7 +217,7 @@ class LabSuite : public ::testing::Test {
     auto* wireless = dynamic_cast<CWirelessPage*>(frame->Page(wirelessIndex));
     ASSERT_NE(wireless, nullptr);
     TypeInto(wireless->m_edSsid, ssid);
-    Next(frame);
+    ASSERT_NO_FATAL_FAILURE(NextFromWireless(frame, wirelessIndex));
     ASSERT_EQ(frame->CurrentIndex(), secondApply) << ::testing::PrintToString(operator_->boxes);
   }
   // The dialog ended by Exit or a close; a new one stands in for the next step.

@@ -14,12 +14,29 @@ if(TARGET pages)
     LIBS pages test_wizard_pages app res skin controls platform_testkit test_support DEPENDS apsim NO_TEST)
   trellian_netns_case(leave_roads_modify leave_roads_tests TIMEOUT 900 ARGS --gtest_filter=Roads.Modify*)
   trellian_netns_case(leave_roads_create leave_roads_tests TIMEOUT 900 ARGS --gtest_filter=Roads.Create*)
-  # Leaving from the wireless page at several moments of its read, the create
-  # and the modify cases side by side, each in its own network with its lab.
+  # Leaving from the wireless page at several moments of its read and while
+  # Next writes, the create and the modify cases side by side, each in its
+  # own network with its lab.
   trellian_netns_test(leave_wireless SOURCES ${CMAKE_CURRENT_LIST_DIR}/leave_wireless_netns_test.cpp
     LIBS pages test_wizard_pages app res skin controls platform_testkit test_support DEPENDS apsim NO_TEST)
   trellian_netns_case(leave_wireless_create leave_wireless_tests TIMEOUT 900 ARGS --gtest_filter=LeaveWireless.Create)
   trellian_netns_case(leave_wireless_modify leave_wireless_tests TIMEOUT 900 ARGS --gtest_filter=LeaveWireless.Modify)
+  trellian_netns_case(leave_wireless_create_writing leave_wireless_tests TIMEOUT 900
+    ARGS --gtest_filter=LeaveWireless.CreateWhileWriting)
+  trellian_netns_case(leave_wireless_modify_writing leave_wireless_tests TIMEOUT 900
+    ARGS --gtest_filter=LeaveWireless.ModifyWhileWriting)
+  # Next on the wireless page while the Master answers, loses or refuses a
+  # Set, the create and the modify cases side by side.
+  trellian_netns_test(wireless_write SOURCES ${CMAKE_CURRENT_LIST_DIR}/wireless_write_netns_test.cpp
+    LIBS pages test_wizard_pages app res skin controls platform_testkit test_support DEPENDS apsim NO_TEST)
+  trellian_netns_case(wireless_write_create_ssid wireless_write_tests TIMEOUT 900
+    ARGS --gtest_filter=WirelessWrite.CreateSsid)
+  trellian_netns_case(wireless_write_create_pass_phrase wireless_write_tests TIMEOUT 900
+    ARGS --gtest_filter=WirelessWrite.CreatePassPhrase)
+  trellian_netns_case(wireless_write_modify_ssid wireless_write_tests TIMEOUT 900
+    ARGS --gtest_filter=WirelessWrite.ModifySsid)
+  trellian_netns_case(wireless_write_modify_pass_phrase wireless_write_tests TIMEOUT 900
+    ARGS --gtest_filter=WirelessWrite.ModifyPassPhrase)
   add_test(NAME e2e_x11 COMMAND ${CMAKE_SOURCE_DIR}/tools/netns-run $<TARGET_FILE:e2e_tests>)
   set_tests_properties(e2e_x11 PROPERTIES TIMEOUT 600 LABELS x11 ENVIRONMENT
     "TRELLIAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TRELLIAN_BINARY_DIR=${CMAKE_BINARY_DIR};TRELLIAN_E2E_XVFB=1;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")

@@ -221,7 +221,7 @@ void Flows::CreateMakesAGroupOfThreeWithAWpa2Ssid() {
   TypeInto(wpa->m_edKey, e2e::kPassPhrase);
   TypeInto(wpa->m_edKeyConfirm, e2e::kPassPhrase);
   Shot("create", "wireless");
-  Next(frame);
+  ASSERT_NO_FATAL_FAILURE(NextFromWireless(frame, kCreateWireless));
   ASSERT_EQ(frame->CurrentIndex(), kCreateSecondApply) << ::testing::PrintToString(operator_->boxes);
 
   // The second apply run: the members take the settings; the end.
@@ -293,7 +293,7 @@ void Flows::ModifyRenamesRemovesAddsAndChangesTheSecurityToWep() {
   TypeInto(wep->m_edKey, e2e::kWepKey);
   TypeInto(wep->m_edKeyConfirm, e2e::kWepKey);
   Shot("modify", "wireless");
-  Next(frame);
+  ASSERT_NO_FATAL_FAILURE(NextFromWireless(frame, kModifyWireless));
   ASSERT_EQ(frame->CurrentIndex(), kModifySecondApply) << ::testing::PrintToString(operator_->boxes);
 
   ASSERT_TRUE(ApplyEnds(frame, kModifySecondApply)) << ApplyLog(frame, kModifySecondApply) << Log();

@@ -53,6 +53,23 @@ std::string Device(const std::string& extra) {
   return std::string("[device]\nmac = ") + kMac + "\nip = " + kIp + "\nsnmp_status = 1\n" + extra;
 }
 
+// Holds the page as its frame does, and notes where the page asked the flow
+// to go on once Next's writes were answered.
+class FrameStandIn : public CRTDialog {
+ public:
+  int goneTo = CWizardPage::kStayOnPage;
+
+ protected:
+  LRESULT OnGoOn(WPARAM target, LPARAM) {
+    goneTo = static_cast<int>(target);
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(FrameStandIn, CRTDialog)
+  ON_REGISTERED_MESSAGE(WM_WIZARD_GO_ON, OnGoOn)
+END_MESSAGE_MAP()
+
 std::vector<std::string> ItemsOf(CComboBox& combo) {
   std::vector<std::string> items;
   for (int i = 0; i < combo.GetCount(); ++i) {
@@ -128,16 +145,38 @@ class WirelessPageTest : public ::testing::Test {
   }
   bool Loaded() { return !WindowText(page->m_edSsid).empty(); }
 
-  // The device's value as the simulator last wrote it down.
+  // The device's value as the simulator last wrote it down: before it
+  // answers a Set, so once the page has its answer the state shows it.
   std::string DeviceValue(const std::string& name) { return sim->State(kMac)[name]; }
-  // Waits (in real time) for the simulator's state file to show `value`.
-  bool DeviceHas(const std::string& name, const std::string& value) {
-    for (int i = 0; i < 100; ++i) {
-      if (DeviceValue(name) == value) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+  // Next as the frame presses it: the page stays while its Sets go out and
+  // moves on (where it asks the frame to go) once all were answered; what
+  // the Master holds is read after that, so a Set that should not have gone
+  // out has had its time to arrive. `sets` gets the objects written.
+  int Next(std::vector<std::string>* sets = nullptr) {
+    host.goneTo = CWizardPage::kStayOnPage;
+    const size_t logFrom = sim->Log().size();
+    const int answer = page->OnNextPage();
+    EXPECT_EQ(answer, CWizardPage::kStayOnPage) << "the page moved on before its Sets were answered";
+    EXPECT_TRUE(testkit::PumpUntil([this] { return page->GetWriteState() != CWirelessPage::kWriting; }, kHangMs));
+    testkit::PumpPending();
+    if (sets) *sets = Written(sim->Log().substr(logFrom));
+    return host.goneTo;
   }
+  // The objects the Master took Sets of, in a part of its log, without
+  // their table rows ("dot11WepKey", not "dot11WepKey.1").
+  static std::vector<std::string> Written(const std::string& log) {
+    std::vector<std::string> names;
+    const std::string mark = std::string("snmp set ") + kMac + " ";
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+      const size_t from = at + mark.size();
+      names.push_back(log.substr(from, log.find_first_of(" .", from) - from));
+    }
+    return names;
+  }
+  static bool Has(const std::vector<std::string>& names, const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  static bool ReadOnly(CEdit& edit) { return (edit.GetStyle() & ES_READONLY) != 0; }
   void ChooseAuth(const char* text) {
     int index = page->m_cbAuth.FindStringExact(-1, text);
     ASSERT_GE(index, 0) << text;
@@ -180,7 +219,7 @@ class WirelessPageTest : public ::testing::Test {
 
   TempDir dir;
   std::unique_ptr<ApsimHarness> sim;
-  CRTDialog host;
+  FrameStandIn host;
   CWirelessPage* page = nullptr;
   std::vector<std::string> messages;
 };
@@ -261,8 +300,8 @@ TEST_F(WirelessPageTest, NextWritesTheAuthenticationOfTheChosenKindAndMode) {
     ChooseAuth(c.auth);
     page->m_pWpaEnterpriseDlg->SetWpaMode(c.mode);
     page->m_pWpaPersonalDlg->SetWpaMode(c.mode);
-    EXPECT_EQ(page->OnNextPage(), kCreateSecondApply);
-    EXPECT_TRUE(DeviceHas("dot11Authentication", c.written)) << DeviceValue("dot11Authentication");
+    EXPECT_EQ(Next(), kCreateSecondApply);
+    EXPECT_EQ(DeviceValue("dot11Authentication"), c.written);
   }
   EXPECT_TRUE(messages.empty()) << messages[0];
 }
@@ -274,14 +313,18 @@ TEST_F(WirelessPageTest, UnchangedPortsAndKeysAreNotWritten) {
   EXPECT_EQ(WindowText(eap->m_edPrimaryPort), "1812");
   // A text that the operator did not type is not sent.
   eap->m_edPrimaryPort.SetWindowText("1645");
-  EXPECT_EQ(page->OnNextPage(), kCreateSecondApply);
+  std::vector<std::string> sets;
+  EXPECT_EQ(Next(&sets), kCreateSecondApply);
   EXPECT_EQ(page->m_pWpaEnterpriseList->m_Request.m_VarList.GetItem(CRadiusSecurityDlg::kPrimaryPortRow)->access,
             SVA_INVALID);
+  EXPECT_TRUE(Has(sets, "dot11PrimaryRadiusServer")) << ::testing::PrintToString(sets);
+  EXPECT_FALSE(Has(sets, "dot11PrimaryRadiusPort"));
   EXPECT_EQ(DeviceValue("dot11PrimaryRadiusPort"), "1812");
   // Typed, it is.
   Type(eap->m_edPrimaryPort, "1645");
-  EXPECT_EQ(page->OnNextPage(), kCreateSecondApply);
-  EXPECT_TRUE(DeviceHas("dot11PrimaryRadiusPort", "1645"));
+  EXPECT_EQ(Next(&sets), kCreateSecondApply);
+  EXPECT_EQ(DeviceValue("dot11PrimaryRadiusPort"), "1645");
+  EXPECT_FALSE(Has(sets, "dot11SecondaryRadiusPort"));
   EXPECT_EQ(DeviceValue("dot11SecondaryRadiusPort"), "1813");
 
   // The WEP key likewise.
@@ -293,12 +336,14 @@ TEST_F(WirelessPageTest, UnchangedPortsAndKeysAreNotWritten) {
   wep->m_cbKeySize.SetCurSel(0);
   wep->m_edKey.SetWindowText("abcde");
   wep->m_edKeyConfirm.SetWindowText("abcde");
-  EXPECT_EQ(page->OnNextPage(), kCreateSecondApply);
-  EXPECT_TRUE(DeviceHas("dot11Encryption", "1"));
+  EXPECT_EQ(Next(&sets), kCreateSecondApply);
+  EXPECT_EQ(DeviceValue("dot11Encryption"), "1");
+  EXPECT_FALSE(Has(sets, "dot11WepKey")) << ::testing::PrintToString(sets);
   EXPECT_EQ(DeviceValue("dot11WepKey.1"), "");
   Type(wep->m_edKey, "abcde");
-  EXPECT_EQ(page->OnNextPage(), kCreateSecondApply);
-  EXPECT_TRUE(DeviceHas("dot11WepKey.1", "abcde"));
+  EXPECT_EQ(Next(&sets), kCreateSecondApply);
+  EXPECT_TRUE(Has(sets, "dot11WepKey")) << ::testing::PrintToString(sets);
+  EXPECT_EQ(DeviceValue("dot11WepKey.1"), "abcde");
   EXPECT_TRUE(messages.empty());
 }
 
@@ -311,8 +356,10 @@ TEST_F(WirelessPageTest, PeriodicKeyChangeLeavesTheFixedPassPhrase) {
   Type(wpa->m_edKey, "another phrase");
   wpa->m_edKeyConfirm.SetWindowText("another phrase");
   wpa->m_cbMinute.SetCurSel(30);
-  EXPECT_EQ(page->OnNextPage(), kCreateSecondApply);
-  EXPECT_TRUE(DeviceHas("dot11AutoRekeyStartTime", "07:30"));
+  std::vector<std::string> sets;
+  EXPECT_EQ(Next(&sets), kCreateSecondApply);
+  EXPECT_EQ(DeviceValue("dot11AutoRekeyStartTime"), "07:30");
+  EXPECT_FALSE(Has(sets, "dot11PassPhrase")) << ::testing::PrintToString(sets);
   EXPECT_EQ(DeviceValue("dot11PassPhrase"), "fixed phrase");
 
   // Manual: the typed pass phrase goes out, the key change settings stay.
@@ -320,23 +367,26 @@ TEST_F(WirelessPageTest, PeriodicKeyChangeLeavesTheFixedPassPhrase) {
   wpa->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WPAP_MANUAL, BN_CLICKED), 0);
   wpa->m_cbMinute.SetCurSel(45);
   Type(wpa->m_edKey, "another phrase");
-  EXPECT_EQ(page->OnNextPage(), kCreateSecondApply);
-  EXPECT_TRUE(DeviceHas("dot11PassPhrase", "another phrase"));
+  EXPECT_EQ(Next(&sets), kCreateSecondApply);
+  EXPECT_EQ(DeviceValue("dot11PassPhrase"), "another phrase");
   EXPECT_EQ(DeviceValue("dot11AutoRekeyControl"), "0");
+  EXPECT_FALSE(Has(sets, "dot11AutoRekeyStartTime")) << ::testing::PrintToString(sets);
   EXPECT_EQ(DeviceValue("dot11AutoRekeyStartTime"), "07:30");
 }
 
 TEST_F(WirelessPageTest, AutoChannelScanLeavesTheChannel) {
   Open("dot11AutoChannelScan = 0\ndot11Channel = 3\n");
   page->m_cbChannel.SetCurSel(8);  // "9"
-  EXPECT_EQ(page->OnNextPage(), kCreateSecondApply);
-  EXPECT_TRUE(DeviceHas("dot11Channel", "9"));
+  EXPECT_EQ(Next(), kCreateSecondApply);
+  EXPECT_EQ(DeviceValue("dot11Channel"), "9");
   page->m_chkAutoChannel.SetCheck(BST_CHECKED);
   page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WL_AUTO_CHANNEL, BN_CLICKED), (LPARAM)page->m_chkAutoChannel.m_hWnd);
   EXPECT_FALSE(page->m_cbChannel.IsWindowEnabled());
   EXPECT_EQ(WindowText(page->m_cbChannel), "6");
-  EXPECT_EQ(page->OnNextPage(), kCreateSecondApply);
-  EXPECT_TRUE(DeviceHas("dot11AutoChannelScan", "1"));
+  std::vector<std::string> sets;
+  EXPECT_EQ(Next(&sets), kCreateSecondApply);
+  EXPECT_EQ(DeviceValue("dot11AutoChannelScan"), "1");
+  EXPECT_FALSE(Has(sets, "dot11Channel")) << ::testing::PrintToString(sets);
   EXPECT_EQ(DeviceValue("dot11Channel"), "9");
 }
 
@@ -347,7 +397,7 @@ TEST_F(WirelessPageTest, AnInvalidSsidIsRefusedAndNothingIsWritten) {
     SCOPED_TRACE(ssid);
     page->m_edSsid.SetWindowText(ssid);
     ChooseAuth("WPA-Personal");
-    EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
+    EXPECT_EQ(Next(), CWizardPage::kStayOnPage);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], std::string(theApp.Text("IDS_MSG_SSID_INV")));
     EXPECT_EQ(::GetFocus(), page->m_edSsid.m_hWnd);
@@ -357,16 +407,24 @@ TEST_F(WirelessPageTest, AnInvalidSsidIsRefusedAndNothingIsWritten) {
   }
 }
 
-TEST_F(WirelessPageTest, ARefusedSecurityDialogKeepsThePage) {
+// What the security dialog refuses keeps the page before anything is
+// written: the Master keeps its SSID and authentication too.
+TEST_F(WirelessPageTest, ARefusedSecurityDialogKeepsThePageAndWritesNothing) {
   Open("dot11Authentication = 1\n");
+  page->m_edSsid.SetWindowText("Lobby");
   ChooseAuth("WPA-Personal");
   page->m_pWpaPersonalDlg->m_edKey.SetWindowText("short");
   page->m_pWpaPersonalDlg->m_edKeyConfirm.SetWindowText("short");
   page->m_pWpaPersonalDlg->m_edInterval.SetWindowText("3600");
-  EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
+  std::vector<std::string> sets;
+  EXPECT_EQ(Next(&sets), CWizardPage::kStayOnPage);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], std::string(theApp.Text("IDS_MSG_PSK_KEYLEN")));
+  EXPECT_TRUE(sets.empty()) << ::testing::PrintToString(sets);
   EXPECT_EQ(DeviceValue("dot11PassPhrase"), "");
+  EXPECT_EQ(DeviceValue("dot11Ssid"), "RIZ-4410");
+  EXPECT_EQ(DeviceValue("dot11Authentication"), "1");
+  EXPECT_FALSE(ReadOnly(page->m_edSsid));
 }
 
 TEST_F(WirelessPageTest, AFailedMultipleSsidReadLeavesThePageUsable) {
@@ -375,10 +433,10 @@ TEST_F(WirelessPageTest, AFailedMultipleSsidReadLeavesThePageUsable) {
   EXPECT_FALSE(testkit::PumpUntil([this] { return Loaded(); }, 3000));
   EXPECT_TRUE(::IsWindow(page->m_hWnd));
   EXPECT_EQ(page->m_cbAuth.GetCount(), 5);
-  EXPECT_TRUE(page->m_edSsid.IsWindowEnabled());
+  EXPECT_FALSE(ReadOnly(page->m_edSsid));
   page->m_edSsid.SetWindowText("Lobby");
   // Nothing was read, so nothing can be written: the page stays and says why.
-  EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
+  EXPECT_EQ(Next(), CWizardPage::kStayOnPage);
   EXPECT_TRUE(::IsWindow(page->m_hWnd));
   EXPECT_EQ(DeviceValue("dot11Ssid"), "RIZ-4410");
   EXPECT_EQ(messages, std::vector<std::string>{NotRead()});
@@ -391,7 +449,7 @@ TEST_F(WirelessPageTest, AFailedBandReadIsReportedAndThePageStays) {
   EXPECT_TRUE(testkit::PumpUntil([&] { return !boxes.records.empty(); }, kHangMs));
   ASSERT_EQ(boxes.records.size(), 1u);
   EXPECT_FALSE(Loaded());
-  EXPECT_TRUE(page->m_edSsid.IsWindowEnabled());
+  EXPECT_FALSE(ReadOnly(page->m_edSsid));
 }
 
 TEST_F(WirelessPageTest, TheModifyPageReadsOnEntryAndLeadsToItsOwnPages) {
@@ -401,8 +459,8 @@ TEST_F(WirelessPageTest, TheModifyPageReadsOnEntryAndLeadsToItsOwnPages) {
   page->m_pWpaPersonalDlg->m_edInterval.SetWindowText("3600");
   Type(page->m_pWpaPersonalDlg->m_edKey, "correct horse");
   page->m_pWpaPersonalDlg->m_edKeyConfirm.SetWindowText("correct horse");
-  EXPECT_EQ(page->OnNextPage(), kModifySecondApply);
-  EXPECT_TRUE(DeviceHas("dot11PassPhrase", "correct horse"));
+  EXPECT_EQ(Next(), kModifySecondApply);
+  EXPECT_EQ(DeviceValue("dot11PassPhrase"), "correct horse");
 }
 
 TEST_F(WirelessPageTest, TheSecurityAreaScrollsTheEnterpriseDialogWithinItsLimits) {
@@ -508,15 +566,67 @@ TEST_F(WirelessPageTest, NextWhileTheSettingsAreReadSaysSoAndStays) {
   // The band and multiple-SSID reads came; the SSID read's answer is lost.
   ASSERT_TRUE(testkit::PumpUntil([&] { return SnmpRequests() >= 3; }, kHangMs)) << sim->Log();
   EXPECT_EQ(page->GetReadState(), CWirelessPage::kReading);
-  EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
+  // What he typed would be overwritten by the answers still to come.
+  EXPECT_TRUE(ReadOnly(page->m_edSsid));
+  EXPECT_EQ(Next(), CWizardPage::kStayOnPage);
   EXPECT_EQ(messages, std::vector<std::string>{StillReading()});
   messages.clear();
   testkit::AdvanceClock(100000);  // the SSID read's try ends: it is sent again
   ASSERT_TRUE(WaitForRead()) << sim->Log();
+  EXPECT_FALSE(ReadOnly(page->m_edSsid));
   page->m_edSsid.SetWindowText("Lobby");
-  EXPECT_EQ(page->OnNextPage(), kModifySecondApply);
-  EXPECT_TRUE(DeviceHas("dot11Ssid", "Lobby"));
+  EXPECT_EQ(Next(), kModifySecondApply);
+  EXPECT_EQ(DeviceValue("dot11Ssid"), "Lobby");
   EXPECT_TRUE(messages.empty());
+}
+
+// While Next's Sets go out the page stays, takes no input and a second Next
+// sends nothing more: the Master gets the write's four tries, then the box
+// names what was not written. Leaving the page ends a write: nothing is
+// sent again, no answer or time-out opens a box, the page does not move on.
+TEST_F(WirelessPageTest, WhileTheSettingsAreWrittenThePageWaitsAndLeavingEndsThem) {
+  testkit::MessageBoxLog boxes;
+  testkit::ModalHandler answer([](HWND box) { testkit::Answer(box, IDOK); });
+  Open("faults = lose_set=dot11Ssid:1000\n");
+  page->m_edSsid.SetWindowText("Lobby");
+  auto lost = [this] {
+    const std::string log = sim->Log();
+    size_t n = 0;
+    for (size_t at = log.find("snmp lose set"); at != std::string::npos; at = log.find("snmp lose set", at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
+  ASSERT_TRUE(testkit::PumpUntil([&] { return lost() >= 1; }, kHangMs)) << sim->Log();
+  EXPECT_EQ(page->GetWriteState(), CWirelessPage::kWriting);
+  EXPECT_TRUE(ReadOnly(page->m_edSsid));
+  EXPECT_FALSE(page->m_cbAuth.IsWindowEnabled());
+  EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
+  ASSERT_TRUE(testkit::PumpUntil([&] { return page->GetWriteState() != CWirelessPage::kWriting; }, kHangMs));
+  testkit::PumpPending();
+  EXPECT_EQ(page->GetWriteState(), CWirelessPage::kWriteFailed);
+  EXPECT_EQ(lost(), 4u) << "not the write's own tries:\n" << sim->Log();
+  const std::string lines = "No answer: " + std::string(theApp.Text("IDS_STR_WL_SSID_SETTINGS")) +
+                            "\nNot sent after it: " + std::string(theApp.Text("IDS_STR_WL_WEP_KEYS")) + "; " +
+                            std::string(theApp.Text("IDS_STR_WL_WEP_OPTIONS"));
+  EXPECT_EQ(messages, std::vector<std::string>{std::string(
+                          FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {kIp, lines.c_str()}))});
+  EXPECT_FALSE(ReadOnly(page->m_edSsid));
+  EXPECT_EQ(host.goneTo, CWizardPage::kStayOnPage);
+  messages.clear();
+
+  // Written again, and left meanwhile.
+  EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
+  ASSERT_TRUE(testkit::PumpUntil([&] { return lost() >= 5; }, kHangMs)) << sim->Log();
+  page->OnLeavePage();
+  EXPECT_EQ(page->GetWriteState(), CWirelessPage::kNotWritten);
+  const size_t sent = lost();
+  testkit::AdvanceClock(60000);  // past every try of the write
+  testkit::PumpFor(2000);
+  EXPECT_EQ(lost(), sent) << sim->Log();
+  EXPECT_EQ(host.goneTo, CWizardPage::kStayOnPage);
+  EXPECT_TRUE(boxes.records.empty()) << boxes.records[0].text;
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(DeviceValue("dot11Ssid"), "RIZ-4410");
 }
 
 // A Master whose settings fill every field the read reaches, and a second
@@ -609,7 +719,7 @@ TEST_F(WirelessPageTest, EachEntryStartsEmptySoThatALostReadShowsNothingOfTheDev
     // Nothing read on this entry, nothing to write: the lists bound for the
     // first Master do not carry its settings to the second.
     page->m_edSsid.SetWindowText("Lobby");
-    EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
+    EXPECT_EQ(Next(), CWizardPage::kStayOnPage);
     EXPECT_EQ(messages, std::vector<std::string>{NotRead(kLostIp)});
     messages.clear();
     EXPECT_EQ(sim->State(kLostMac)["dot11Ssid"], "RIZ-4410");

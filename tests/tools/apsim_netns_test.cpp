@@ -463,6 +463,11 @@ mac = 000D88C00003
 ip = 10.250.0.43
 snmp_status = 1
 faults = snmp_error=dot11ApMode:5
+[device]
+mac = 000D88C00004
+ip = 10.250.0.44
+snmp_status = 1
+faults = set_error=dot11ApMode:5
 )");
   // no_answer=reboot: the restart is taken without an answer; other requests are answered.
   EXPECT_TRUE(Has(Get(kApMode), "INTEGER: 1"));
@@ -484,6 +489,12 @@ faults = snmp_error=dot11ApMode:5
   EXPECT_TRUE(Has(out, "genErr")) << out;
   EXPECT_TRUE(Has(out, "Failed object: ." + kApMode)) << out;
   EXPECT_TRUE(Has(Get(kUsersName, "public", "2c", "10.250.0.43"), "\"admin\""));
+
+  // set_error: a Set of the object gets the status and changes nothing; reads of it answer.
+  out = Set(kApMode + " i 2", "private", "2c", "10.250.0.44");
+  EXPECT_TRUE(Has(out, "genErr")) << out;
+  EXPECT_TRUE(Has(Get(kApMode, "public", "2c", "10.250.0.44"), "INTEGER: 1"));
+  EXPECT_EQ(sim_->State("000D88C00004")["dot11ApMode"], "1");
 }
 
 // The loss knob: requests and answers lost both ways, or answers only, with
@@ -537,6 +548,7 @@ TEST_F(ApsimTest, BadScenarioStopsWithTheLine) {
       {"colour = red", "unknown key 'colour'"},
       {"faults = no_answer, explode", "unknown fault 'explode'"},
       {"faults = snmp_error=dot11Nothing:5", "bad fault"},
+      {"faults = set_error=dot11ApMode:19", "bad fault 'set_error=dot11ApMode:19' (set_error=MIB-NAME:STATUS)"},
       {"faults = drop_set=nothing:4", "bad fault 'drop_set=nothing:4' (drop_set=NAME:COUNT)"},
       {"faults = drop_set=snmp_status", "bad fault"},
       {"faults = drop_get=snmp_status:2", "bad fault 'drop_get=snmp_status:2' (drop_get=NAME:COUNT)"},

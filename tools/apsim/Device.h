@@ -35,6 +35,8 @@ struct Faults {
   int silent_after_set_ms = 0;        // ... for this long
   std::string snmp_error_name;  // a PDU naming this object gets snmp_error_status
   int snmp_error_status = 0;
+  std::string set_error_name;   // an SNMP Set naming this object gets set_error_status; reads answer
+  int set_error_status = 0;
   int delay_ms = 0;
   int delay_set_ms = 0;  // more for answers to QUAV Sets
   int status = -1;

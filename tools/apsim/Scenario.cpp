@@ -46,6 +46,18 @@ const NamedKnob* NamedKnobOf(const std::string& item) {
   return nullptr;
 }
 
+// An error fault, PREFIX MIB-NAME:STATUS with an SNMP error status 1..18.
+bool ParseErrorFault(const std::string& item, const char* prefix, std::string& name, int& status,
+                     std::string* error) {
+  const std::string fault = item.substr(std::strlen(prefix));
+  const size_t colon = fault.find(':');
+  name = fault.substr(0, colon);
+  status = colon == std::string::npos ? 0 : std::atoi(fault.c_str() + colon + 1);
+  if (MibByName(name) && status > 0 && status <= 18) return true;
+  *error = "bad fault '" + item + "' (" + prefix + "MIB-NAME:STATUS)";
+  return false;
+}
+
 // Nullopt (with the reason) for a fault apsim does not know.
 std::optional<Faults> ParseFaults(const std::string& text, std::string* error) {
   Faults f;
@@ -76,14 +88,10 @@ std::optional<Faults> ParseFaults(const std::string& text, std::string* error) {
     else if (item == "apply_resets") f.apply_resets = true;
     else if (item == "hide_secrets") f.hide_secrets = true;
     else if (item.rfind("snmp_error=", 0) == 0) {
-      std::string fault = item.substr(11);
-      size_t colon = fault.find(':');
-      f.snmp_error_name = fault.substr(0, colon);
-      f.snmp_error_status = colon == std::string::npos ? 0 : std::atoi(fault.c_str() + colon + 1);
-      if (!MibByName(f.snmp_error_name) || f.snmp_error_status <= 0 || f.snmp_error_status > 18) {
-        *error = "bad fault '" + item + "' (snmp_error=MIB-NAME:STATUS)";
-        return std::nullopt;
-      }
+      if (!ParseErrorFault(item, "snmp_error=", f.snmp_error_name, f.snmp_error_status, error)) return std::nullopt;
+    }
+    else if (item.rfind("set_error=", 0) == 0) {
+      if (!ParseErrorFault(item, "set_error=", f.set_error_name, f.set_error_status, error)) return std::nullopt;
     }
     else if (item == "password_error") f.password_error = true;
     else if (item == "wrong_mac") f.wrong_mac = true;

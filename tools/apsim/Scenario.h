@@ -14,9 +14,13 @@
 //   faults: a comma list of no_answer, no_answer=reboot, no_answer=setip,
 //           password_error, wrong_mac, bad_length, duplicate, garbage,
 //           delay=MS, status=N, drop_answers=N, snmp_silent,
-//           snmp_error=NAME:STATUS, other_ip=ADDRESS, drop_set=NAME:COUNT,
+//           snmp_error=NAME:STATUS, set_error=NAME:STATUS, other_ip=ADDRESS,
+//           drop_set=NAME:COUNT,
 //           lose_set=NAME:COUNT, keep_snmp_on, delay_set=MS, apply_resets,
 //           hide_secrets, drop_get=NAME:COUNT, silent_after_set=NAME:MS
+//     snmp_error=NAME:STATUS: every SNMP request that names the MIB object
+//     NAME is answered with the error STATUS (1..18); set_error=NAME:STATUS:
+//     only Sets are, while reads of it answer as ever;
 //     no_answer=setip: a Set of the address takes effect at once, with a
 //     reboot, and is never answered; drop_answers=N: the first N answers to
 //     Get and Set requests are lost (Discover answers still go out);

@@ -93,9 +93,16 @@ Bytes SnmpAgent::Answer(Device& d, const SnmpMessage& r, bool& reboot) {
     Log("snmp error %d index %zu at %s", status, i + 1, mac.c_str());
     return EncodeResponse(r, status, static_cast<int>(i + 1), r.binds);
   };
-  if (const MibObject* failing = MibByName(d.faults.snmp_error_name)) {
-    for (size_t i = 0; i < r.binds.size(); ++i)
-      if (r.binds[i].oid == failing->oid) return error(d.faults.snmp_error_status, i);
+  const struct {
+    const std::string& name;
+    int status;
+    bool applies;
+  } failures[] = {{d.faults.snmp_error_name, d.faults.snmp_error_status, true},
+                  {d.faults.set_error_name, d.faults.set_error_status, r.pdu == kSetPdu}};
+  for (const auto& failure : failures) {
+    const MibObject* failing = failure.applies ? MibByName(failure.name) : nullptr;
+    for (size_t i = 0; failing && i < r.binds.size(); ++i)
+      if (r.binds[i].oid == failing->oid) return error(failure.status, i);
   }
   std::vector<VarBind> out;
   // What a read shows of an object.

@@ -252,6 +252,26 @@ TEST_F(SkinMessageBoxTest, EveryMessageOfTheLanguageFileFitsTheBox) {
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
+// The wireless page's box of settings not written, in its longest form: the
+// first Set refused with the longest name of an agent's error, the two
+// lists not sent after it, a long address. It fits the box whole.
+TEST_F(SkinMessageBoxTest, TheBoxOfWirelessSettingsNotWrittenFits) {
+  const std::string lines =
+      std::string(FormatLangText(theApp.Text("IDS_STR_WL_REFUSED"),
+                                 {"resourceUnavailable", theApp.Text("IDS_STR_WL_SSID_SETTINGS")})) +
+      "\n" +
+      std::string(FormatLangText(theApp.Text("IDS_STR_WL_NOT_SENT"),
+                                 {theApp.Text("IDS_STR_WL_KEY_CHANGE") + "; " + theApp.Text("IDS_STR_WL_PASS_PHRASE")}));
+  const std::string text(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {"192.168.100.200", lines.c_str()}));
+  CSkinMessageBox box;
+  box.SetMessage(text.c_str());
+  RunModal([&] { return box.DoModal(); }, [&](HWND w) {
+    EXPECT_TRUE(FitsTheBox(w, text)) << text;
+    Capture(w, "wireless_not_written_box");
+    testkit::Answer(w, IDC_MSGBOX_SINGLE_OK);
+  });
+}
+
 // The box after a leaving pass that left SNMP on: a line per device saying
 // whether it refused or did not answer, those that refused first, three
 // lines at most (two and a count of the rest); every form fits the box.

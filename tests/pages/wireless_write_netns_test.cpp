@@ -1,0 +1,287 @@
+// Next on the wireless settings page through the frame, as a person presses
+// it, in the create and the modify flow: a new SSID and a WPA-Personal pass
+// phrase typed, then Next while the Master answers every Set, loses the
+// first datagram of one Set, never takes it, or answers it with an error;
+// the Set of the SSID (the first) and the Set of the pass phrase (the last)
+// in turn. The main dialog runs in this process against two simulated
+// access points in a private network, started afresh for each case.
+//
+// A write the person asked for is answered before the page moves on: the
+// frame goes to the second run only once every Set was answered OK, with
+// the Master holding the new settings, and the flow then ends "Completed".
+// A Set that stays unanswered after its tries, or is refused, keeps the
+// page, and the box names the Master, what was not written and why; the
+// Master holds what the box leaves out. The next Next writes them all
+// again. Meanwhile the page takes no input, the wait cursor shows, a second
+// Next sends nothing, and the thread is never away from its message loop
+// for as long as a step takes. Each case prints a line of what the Master
+// holds and what the screen says.
+//
+// The cases run in four processes (CTest cases wireless_write_create_ssid,
+// wireless_write_create_pass_phrase, wireless_write_modify_ssid,
+// wireless_write_modify_pass_phrase).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CWizardApp.h"
+#include "CWpaPersonalDlg.h"
+#include "CompletionPages.h"
+#include "FormatLangText.h"
+#include "SecurityRes.h"
+#include "TestKit.h"
+#include "WindowText.h"
+#include "WirelessFlowLab.h"
+
+CWizardApp theApp;
+
+namespace {
+
+using namespace inproc;
+
+// What one step of the page may hold the thread for, at the clock's own
+// speed: far less than one try of a Set that waited on the thread.
+const ULONGLONG kStepMs = 1000;
+// The write's tries of one Set: the first and three more.
+const int kTries = 4;
+const char kNewSsid[] = "WrittenNet", kNewPassPhrase[] = "written phrase 1";
+
+enum class Fault { kNone, kOneLost, kNeverTaken, kRefused };
+
+struct Case {
+  const char* name;
+  bool modify;
+  const char* object;  // the Master's object whose Set the fault hits
+  Fault fault;
+};
+
+std::string FaultOf(const Case& c) {
+  switch (c.fault) {
+    case Fault::kOneLost: return std::string("lose_set=") + c.object + ":1";
+    case Fault::kNeverTaken: return std::string("lose_set=") + c.object + ":" + std::to_string(kTries);
+    case Fault::kRefused: return std::string("set_error=") + c.object + ":5";  // genErr
+    case Fault::kNone: break;
+  }
+  return std::string();
+}
+
+std::string Text(const char* key) { return std::string(theApp.Text(key)); }
+
+class WirelessWrite : public WirelessFlowLab {
+ protected:
+  // The box of a write that failed at `object`: the SSID Set goes first,
+  // the key change and the pass phrase after it.
+  static std::string BoxOf(const Case& c) {
+    const bool ssid = std::string(c.object) == "dot11Ssid";
+    std::string lines = (c.fault == Fault::kRefused ? "Refused (genErr): " : "No answer: ") +
+                        Text(ssid ? "IDS_STR_WL_SSID_SETTINGS" : "IDS_STR_WL_PASS_PHRASE");
+    if (ssid)
+      lines += "\nNot sent after it: " + Text("IDS_STR_WL_KEY_CHANGE") + "; " + Text("IDS_STR_WL_PASS_PHRASE");
+    return std::string(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {kMasterIp, lines.c_str()}));
+  }
+  static std::string Master(const char* name) { return sim_->State(kMaster)[name]; }
+
+  // The new settings typed on the page that has read the Master.
+  static void TypeTheNewSettings(const FlowPages& p) {
+    CWirelessPage* page = p.Wireless();
+    TypeInto(page->m_edSsid, kNewSsid);
+    Choose(page->m_cbAuth, "WPA-Personal");
+    CWpaPersonalDlg* wpa = page->m_pWpaPersonalDlg;
+    ASSERT_TRUE(wpa->IsWindowVisible());
+    Choose(wpa->m_cbWpaMode, 1);  // WPA2
+    if (WindowText(wpa->m_edInterval).empty()) TypeInto(wpa->m_edInterval, "3600");
+    ClickOn(*wpa->GetDlgItem(IDC_WPAP_MANUAL));
+    TypeInto(wpa->m_edKey, kNewPassPhrase);
+    TypeInto(wpa->m_edKeyConfirm, kNewPassPhrase);
+  }
+
+  // A click of the mouse on the button, left in the queue; the clock is the
+  // caller's.
+  static void Press(CWnd& button) {
+    CRect rc;
+    button.GetClientRect(&rc);
+    testkit::Click(button.m_hWnd, rc.CenterPoint());
+  }
+  // Dispatches the thread's messages one at a time until `done` holds, so
+  // that what a message starts (the next page's run) does not run on here.
+  static bool DispatchUntil(const std::function<bool()>& done) {
+    const ULONGLONG deadline = GetTickCount64() + kApplyLimitMs;
+    while (!done()) {
+      if (GetTickCount64() >= deadline) return false;
+      MSG msg;
+      if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+      } else {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+      }
+    }
+    return true;
+  }
+  // Next at the clock's own speed until the page's writes have ended, the
+  // frame moved on or the box was answered, and the longest time the thread
+  // stayed away from its loop meanwhile; with `twice`, Next is pressed again
+  // while the first Set's tries go on.
+  static ULONGLONG NextAndMeasure(const FlowPages& p, bool twice) {
+    testkit::SetClockScale(1);
+    testkit::AdvanceClock(1000);  // never a double click with an earlier one
+    ULONGLONG absent = 0;
+    {
+      auto absence = std::make_unique<testkit::QueueAbsenceWatch>();
+      Press(p.frame->m_btnNext);
+      if (twice) {
+        EXPECT_TRUE(DispatchUntil([] { return CountIn(sim_->Log(), "snmp lose set of") >= 1; })) << sim_->Log();
+        // What the page shows while it writes: no field takes input, the wait cursor.
+        EXPECT_EQ(p.Wireless()->GetWriteState(), CWirelessPage::kWriting);
+        EXPECT_TRUE(p.Wireless()->m_edSsid.GetStyle() & ES_READONLY);
+        EXPECT_FALSE(p.Wireless()->m_cbAuth.IsWindowEnabled());
+        EXPECT_TRUE(dialog_->ShowsWaitCursor());
+        absent = absence->Longest();
+        absence.reset();
+        testkit::AdvanceClock(1000);  // a second click, not a double click
+        absence = std::make_unique<testkit::QueueAbsenceWatch>();
+        Press(p.frame->m_btnNext);
+      }
+      // Until the frame moves on or the page's box has been answered: the
+      // next page's run goes on at the lab's speed.
+      const size_t boxes = operator_->boxes.size();
+      EXPECT_TRUE(
+          DispatchUntil([&] { return p.frame->CurrentIndex() != p.wireless || operator_->boxes.size() > boxes; }));
+      absent = std::max(absent, absence->Longest());
+    }
+    testkit::SetClockScale(kClockScale);
+    EXPECT_FALSE(dialog_->ShowsWaitCursor());
+    return absent;
+  }
+
+  // From the second run to Finish; the completion page's title and message.
+  static void OnToFinish(const FlowPages& p, std::string& title, std::string& message) {
+    ASSERT_EQ(p.frame->CurrentIndex(), p.secondApply) << ::testing::PrintToString(operator_->boxes);
+    ASSERT_TRUE(RunEnds(p.frame, p.secondApply)) << ApplyLog(p.frame, p.secondApply) << sim_->Log();
+    EXPECT_EQ(LastLine(ApplyLog(p.frame, p.secondApply)), Text("IDS_STR_DONE"));
+    Next(p.frame);
+    ASSERT_EQ(p.frame->CurrentIndex(), p.done);
+    auto* done = dynamic_cast<CCompletionPage*>(p.frame->Page(p.done));
+    ASSERT_NE(done, nullptr);
+    title = WindowText(done->m_stcTitle);
+    message = WindowText(done->m_stcMessage);
+    ClickOn(p.frame->m_btnFinish);
+    EXPECT_FALSE(p.frame->IsWindowVisible());
+  }
+
+  static void Run(const Case& c) {
+    SCOPED_TRACE(c.name);
+    const std::string fault = FaultOf(c);
+    ASSERT_NO_FATAL_FAILURE(StartDevices(c.modify, fault.empty() ? nullptr : fault.c_str()));
+    FlowPages p;
+    size_t entered = 0;
+    ASSERT_NO_FATAL_FAILURE(ToTheWirelessPage(c.modify, p, entered));
+    ASSERT_TRUE(WirelessRead(p)) << sim_->Log();
+    const std::string oldSsid = Master("dot11Ssid"), oldPassPhrase = Master("dot11PassPhrase");
+    ASSERT_NO_FATAL_FAILURE(TypeTheNewSettings(p));
+    const size_t boxesBefore = operator_->boxes.size();
+    const size_t nextAt = sim_->Log().size();
+
+    const bool written = c.fault == Fault::kNone || c.fault == Fault::kOneLost;
+    const ULONGLONG absent = NextAndMeasure(p, c.fault == Fault::kOneLost);
+    const std::string holds = Master("dot11Ssid") + ", " + Master("dot11PassPhrase");
+    const int at = p.frame->CurrentIndex();
+    const std::string box = operator_->boxes.size() > boxesBefore ? operator_->boxes.back() : std::string();
+    EXPECT_LT(absent, kStepMs);
+    EXPECT_EQ(operator_->boxes.size(), boxesBefore + (written ? 0 : 1)) << ::testing::PrintToString(operator_->boxes);
+    if (written) {
+      EXPECT_EQ(at, p.secondApply);
+      EXPECT_EQ(Master("dot11Ssid"), kNewSsid);
+      EXPECT_EQ(Master("dot11PassPhrase"), kNewPassPhrase);
+      // One Set of the SSID reached the Master, whatever its tries and a second Next.
+      EXPECT_EQ(CountIn(sim_->Log().substr(nextAt), std::string("snmp set ") + kMaster + " dot11Ssid "), 1)
+          << sim_->Log().substr(nextAt);
+    } else {
+      EXPECT_EQ(at, p.wireless);
+      EXPECT_EQ(box, BoxOf(c));
+      // What the box names is not on the Master; the SSID is when only the pass phrase failed.
+      const bool ssidFailed = std::string(c.object) == "dot11Ssid";
+      EXPECT_EQ(Master("dot11Ssid"), ssidFailed ? oldSsid : kNewSsid);
+      EXPECT_EQ(Master("dot11PassPhrase"), oldPassPhrase);
+      if (c.fault == Fault::kNeverTaken) {
+        EXPECT_EQ(CountIn(sim_->Log().substr(nextAt), "snmp lose set of"), kTries) << sim_->Log().substr(nextAt);
+      }
+    }
+
+    std::string title, message, after;
+    if (written) {
+      ASSERT_NO_FATAL_FAILURE(OnToFinish(p, title, message));
+    } else if (c.fault == Fault::kNeverTaken) {
+      // The fault has had its tries: Next writes everything again, and the flow goes on.
+      EXPECT_LT(NextAndMeasure(p, false), kStepMs);
+      EXPECT_EQ(operator_->boxes.size(), boxesBefore + 1) << ::testing::PrintToString(operator_->boxes);
+      EXPECT_EQ(Master("dot11Ssid"), kNewSsid);
+      EXPECT_EQ(Master("dot11PassPhrase"), kNewPassPhrase);
+      after = "Next again: " + Master("dot11Ssid") + ", " + Master("dot11PassPhrase") + "; ";
+      ASSERT_NO_FATAL_FAILURE(OnToFinish(p, title, message));
+    } else {
+      ClickOn(p.frame->m_btnCancel);
+      EXPECT_FALSE(p.frame->IsWindowVisible());
+      EXPECT_EQ(Master("dot11Ssid"), std::string(c.object) == "dot11Ssid" ? oldSsid : kNewSsid);
+      after = "Cancel";
+    }
+    if (!title.empty()) {
+      EXPECT_EQ(title, Text("IDS_UI_COMPLETED"));
+      EXPECT_EQ(message, Text(c.modify ? "IDS_UI_MODIFY_SU" : "IDS_UI_CREATE_SU"));
+      after += title + " / " + message;
+    }
+    for (const char* mac : {kMaster, kSlave}) EXPECT_EQ(SnmpOf(mac), "0") << mac << "\n" << sim_->Log();
+    std::string shownBox = box.empty() ? "none" : box;
+    for (char& ch : shownBox)
+      if (ch == '\n') ch = '|';
+    std::printf("[ writing  ] %s: the Master holds %s (was %s, %s); frame at page %d; box: %s; then %s; "
+                "longest away from the loop %llu ms\n",
+                c.name, holds.c_str(), oldSsid.c_str(), oldPassPhrase.c_str(), at, shownBox.c_str(), after.c_str(),
+                static_cast<unsigned long long>(absent));
+  }
+};
+
+TEST_F(WirelessWrite, CreateSsid) {
+  const Case cases[] = {
+      {"create, every Set answered", false, "dot11Ssid", Fault::kNone},
+      {"create, the SSID Set's first datagram lost", false, "dot11Ssid", Fault::kOneLost},
+      {"create, the SSID Set never taken", false, "dot11Ssid", Fault::kNeverTaken},
+      {"create, the SSID Set refused", false, "dot11Ssid", Fault::kRefused},
+  };
+  for (const Case& c : cases) ASSERT_NO_FATAL_FAILURE(Run(c));
+}
+
+TEST_F(WirelessWrite, CreatePassPhrase) {
+  const Case cases[] = {
+      {"create, the pass phrase Set's first datagram lost", false, "dot11PassPhrase", Fault::kOneLost},
+      {"create, the pass phrase Set never taken", false, "dot11PassPhrase", Fault::kNeverTaken},
+      {"create, the pass phrase Set refused", false, "dot11PassPhrase", Fault::kRefused},
+  };
+  for (const Case& c : cases) ASSERT_NO_FATAL_FAILURE(Run(c));
+}
+
+TEST_F(WirelessWrite, ModifySsid) {
+  const Case cases[] = {
+      {"modify, every Set answered", true, "dot11Ssid", Fault::kNone},
+      {"modify, the SSID Set's first datagram lost", true, "dot11Ssid", Fault::kOneLost},
+      {"modify, the SSID Set never taken", true, "dot11Ssid", Fault::kNeverTaken},
+      {"modify, the SSID Set refused", true, "dot11Ssid", Fault::kRefused},
+  };
+  for (const Case& c : cases) ASSERT_NO_FATAL_FAILURE(Run(c));
+}
+
+TEST_F(WirelessWrite, ModifyPassPhrase) {
+  const Case cases[] = {
+      {"modify, the pass phrase Set's first datagram lost", true, "dot11PassPhrase", Fault::kOneLost},
+      {"modify, the pass phrase Set never taken", true, "dot11PassPhrase", Fault::kNeverTaken},
+      {"modify, the pass phrase Set refused", true, "dot11PassPhrase", Fault::kRefused},
+  };
+  for (const Case& c : cases) ASSERT_NO_FATAL_FAILURE(Run(c));
+}
+
+}  // namespace
