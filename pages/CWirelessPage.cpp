@@ -219,9 +219,12 @@ void CWirelessPage::OnDestroy() {
 }
 
 HBRUSH CWirelessPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  // The SSID edit keeps its own white field: the page's hollow brush would
-  // leave its dark text on the dark skin.
-  if (nCtlColor == CTLCOLOR_EDIT) return CRTDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+  // The SSID edit keeps its own field: the page's hollow brush would leave
+  // its dark text on the dark skin. Read-only while the page reads or
+  // writes, it asks as a static does, and gets a read-only field's colours
+  // rather than the labels' white text.
+  if (nCtlColor == CTLCOLOR_EDIT || (pWnd && pWnd->GetSafeHwnd() == m_edSsid.GetSafeHwnd()))
+    return CRTDialog::OnCtlColor(pDC, pWnd, nCtlColor);
   HBRUSH brush = CWizardPage::OnCtlColor(pDC, pWnd, nCtlColor);
   if (pWnd && pWnd->GetDlgCtrlID() == IDC_WL_AUTO_CHANNEL) {
     pDC->SetBkMode(TRANSPARENT);

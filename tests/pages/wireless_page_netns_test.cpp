@@ -7,14 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ApsimHarness.h"
@@ -587,6 +586,7 @@ TEST_F(WirelessPageTest, NextWhileTheSettingsAreReadSaysSoAndStays) {
 TEST_F(WirelessPageTest, WhileTheSettingsAreWrittenThePageWaitsAndLeavingEndsThem) {
   testkit::MessageBoxLog boxes;
   testkit::ModalHandler answer([](HWND box) { testkit::Answer(box, IDOK); });
+  UseProgramSkin();
   Open("faults = lose_set=dot11Ssid:1000\n");
   page->m_edSsid.SetWindowText("Lobby");
   auto lost = [this] {
@@ -600,6 +600,12 @@ TEST_F(WirelessPageTest, WhileTheSettingsAreWrittenThePageWaitsAndLeavingEndsThe
   EXPECT_EQ(page->GetWriteState(), CWirelessPage::kWriting);
   EXPECT_TRUE(ReadOnly(page->m_edSsid));
   EXPECT_FALSE(page->m_cbAuth.IsWindowEnabled());
+  // Read-only, the field paints with a static's colours: still dark text, not the labels' white.
+  HDC dc = ::GetDC(page->m_edSsid.m_hWnd);
+  page->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(page->m_edSsid.m_hWnd));
+  EXPECT_NE(::GetTextColor(dc), RGB(0xFF, 0xFF, 0xFF));
+  ::ReleaseDC(page->m_edSsid.m_hWnd, dc);
+  Picture("133-while-writing");
   EXPECT_EQ(page->OnNextPage(), CWizardPage::kStayOnPage);
   ASSERT_TRUE(testkit::PumpUntil([&] { return page->GetWriteState() != CWirelessPage::kWriting; }, kHangMs));
   testkit::PumpPending();
