@@ -161,8 +161,8 @@ class ScanLab : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_STREQ(std::getenv("TRELLIAN_NETNS"), "inside") << "run through tools/netns-run";
-    testkit::SetClockScale(kClockScale);
-    sim_.reset(new ApsimHarness(dir_, Scenario(), {"--time-scale", std::to_string(kClockScale)}));
+    testkit::SetClockScale(ClockScale());
+    sim_.reset(new ApsimHarness(dir_, Scenario(), {"--time-scale", std::to_string(ClockScale())}));
     ASSERT_TRUE(sim_->Ready()) << sim_->Errors();
     UseTheBuiltProgramFolder(theApp);
   }
@@ -176,6 +176,7 @@ class ScanLab : public ::testing::Test {
   }
 
   virtual const char* Scenario() const { return kScenario; }
+  virtual int ClockScale() const { return kClockScale; }
   void OpenMainDialog() { ASSERT_TRUE(dialog_.Open()); }
   void Press(int id) { dialog_.Press(id); }
   bool FloodUntilTheScanEnds(HostilePeer& peer, CScanPage* page);
@@ -215,7 +216,7 @@ class ScanLab : public ::testing::Test {
   bool TakeInAFlood(const std::function<bool()>& takenIn) {
     testkit::SetClockScale(kFloodClockScale);
     const bool taken = testkit::PumpUntil(takenIn, kFloodLimitMs);
-    testkit::SetClockScale(kClockScale);
+    testkit::SetClockScale(ClockScale());
     return taken;
   }
 
@@ -732,48 +733,69 @@ group_name = Lobby
 group_status = 1
 )";
 
-class LabOf : public ScanLab, public ::testing::WithParamInterface<const char*> {
+// Scans of labs that hold none of a flow's kind: only the result is looked
+// at, so the lab's time runs faster.
+class ResultLab : public ScanLab {
  protected:
-  const char* Scenario() const override { return GetParam(); }
+  int ClockScale() const override { return 2 * kClockScale; }
+  // The flow's scan from the main dialog, ended; the create scan is for a
+  // new group "Atrium".
+  CScanPage* ScanOf(int flow) {
+    const int buttons[] = {IDC_MAIN_CREATE, IDC_MAIN_MODIFY, IDC_MAIN_STATUS};
+    const int pages[] = {kCreateScan, kModifyScan, kStatusScan};
+    Press(buttons[flow]);
+    CScanPage* scan = flow == CMainDlg::kCreateFlow ? ScanForNewGroup("Atrium")
+                                                    : dynamic_cast<CScanPage*>(dialog_->Frame(flow)->Page(pages[flow]));
+    return scan && ScanEnds(scan) ? scan : nullptr;
+  }
+  void Cancel(int flow) {
+    dialog_->Frame(flow)->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
+  }
 };
 
-// A scan that devices answered, none of which is what the page looks for,
-// says so and how many answered, in each flow. The words of a scan that
-// nothing answered are kept for that.
-TEST_P(LabOf, AScanThatFindsNoneOfWhatItLooksForSaysWhatItFound) {
-  const bool fresh = GetParam() == kFreshScenario;
+class FreshLab : public ResultLab {
+ protected:
+  const char* Scenario() const override { return kFreshScenario; }
+};
+class GroupOnlyLab : public ResultLab {
+ protected:
+  const char* Scenario() const override { return kGroupOnlyScenario; }
+};
+
+// Devices answered, none of which is a member of a group: the status and
+// modify scans say so and how many answered, not that no access point was
+// found (which stays for a scan that nothing answered).
+TEST_F(FreshLab, ScansForGroupsSayHowManyAccessPointsAnswered) {
   OpenMainDialog();
   const struct {
     const char* name;
-    int flow, button, page;
-    const char* freshLine;      // in the lab of three fresh devices
-    const char* groupOnlyLine;  // in that of one group only
+    int flow;
+    const char* line;
   } cases[] = {
-      {"status", CMainDlg::kStatusFlow, IDC_MAIN_STATUS, kStatusScan,
-       "No AP Vezovi group was found. 3 access point(s) answered.", "1 AP Vezovi group(s) found."},
-      {"modify", CMainDlg::kModifyFlow, IDC_MAIN_MODIFY, kModifyScan,
-       "No AP Vezovi group was found. 3 access point(s) answered.", "1 AP Vezovi group(s) found."},
-      {"create", CMainDlg::kCreateFlow, IDC_MAIN_CREATE, kCreateScan, "3 unconfigured access point(s) found.",
-       "No unconfigured access point was found. 3 access point(s) answered."},
+      {"status", CMainDlg::kStatusFlow, "No AP Vezovi group was found. 3 access point(s) answered."},
+      {"modify", CMainDlg::kModifyFlow, "No AP Vezovi group was found. 3 access point(s) answered."},
+      {"create", CMainDlg::kCreateFlow, "3 unconfigured access point(s) found."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CWizardFrame* frame = dialog_->Frame(c.flow);
-    Press(c.button);
-    CScanPage* scan = c.flow == CMainDlg::kCreateFlow ? ScanForNewGroup("Atrium")
-                                                      : dynamic_cast<CScanPage*>(frame->Page(c.page));
-    ASSERT_NE(scan, nullptr);
-    ASSERT_TRUE(ScanEnds(scan)) << sim_->Log();
-    EXPECT_EQ(Status(scan), fresh ? c.freshLine : c.groupOnlyLine) << sim_->Log();
-    Shoot(std::string("lab_") + (fresh ? "fresh_" : "group_only_") + c.name);
-    frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
+    CScanPage* scan = ScanOf(c.flow);
+    ASSERT_NE(scan, nullptr) << sim_->Log();
+    EXPECT_EQ(Status(scan), c.line) << sim_->Log();
+    Shoot(std::string("lab_fresh_") + c.name);
+    Cancel(c.flow);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scans, LabOf, ::testing::Values(kFreshScenario, kGroupOnlyScenario),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param == kFreshScenario ? "ThreeFreshDevices" : "OneGroupOnly");
-                         });
+// Every device that answered belongs to a group: the create scan says that
+// it found no unconfigured access point, and how many answered.
+TEST_F(GroupOnlyLab, TheCreateScanSaysHowManyAccessPointsAnswered) {
+  OpenMainDialog();
+  CScanPage* scan = ScanOf(CMainDlg::kCreateFlow);
+  ASSERT_NE(scan, nullptr) << sim_->Log();
+  EXPECT_EQ(Status(scan), "No unconfigured access point was found. 3 access point(s) answered.") << sim_->Log();
+  EXPECT_TRUE(scan->m_deviceList.IsEmpty());
+  Shoot("lab_group_only_create");
+}
 
 // A page that goes while its scan still runs: the tasks report nothing more
 // to it (AddressSanitizer would see a report reach the freed page).
