@@ -234,7 +234,8 @@ class CScanNewApPage : public CScanPage {
   void DeviceAdded() override { ++m_nCandidates; }
   // Devices to configure: those that answered and announced no membership.
   BOOL ShowsKind(unsigned marks) const override { return (marks & (kAnnounced | kAnswered)) == kAnswered; }
-  // Then the group records go too: this page hands on only the candidates.
+  // As the others merge, then the group records go too: this page hands on
+  // only the candidates.
   void Merge() override;
   BOOL NamesNewGroup(const CDeviceRecord& record) const override;
   void NameTaken() override { m_nExists = 1; }
