@@ -44,6 +44,11 @@ const char* RoleName(const CString& role) {
   return nullptr;
 }
 
+// A further line of the result; a text the language file lacks adds none.
+void AddLine(CString& result, const CString& line) {
+  if (!line.IsEmpty()) result += "\n" + line;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- CScanPage
@@ -131,11 +136,10 @@ void CScanPage::StartScan() {
   m_nNoResult = 0;
   ForgetPreviousScan();
   ForgetRecordsByMac();
-  m_unlisted.Clear();
-  m_announced.Clear();
-  m_namedNewGroup.Clear();
+  m_heard.Clear();
   std::deque<std::string>().swap(m_announceOnly);
   m_bIncomplete = FALSE;
+  m_bMemberUnrecognised = FALSE;
 }
 
 void CScanPage::ForgetRecordsByMac() {
@@ -145,13 +149,12 @@ void CScanPage::ForgetRecordsByMac() {
 
 BOOL CScanPage::Answered(const CString& mac) const { return m_devicesByMac.count(mac.str()) != 0; }
 
-void CScanPage::NotListed(const CString& mac) {
-  if (!m_groupsByMac.count(mac.str()) && !m_devicesByMac.count(mac.str())) m_unlisted.Add(mac);
-}
-
-void CScanPage::NoteAnnouncer(const CDeviceRecord& record) {
-  m_announced.Add(record.m_strMac);
-  if (NamesNewGroup(record)) m_namedNewGroup.Add(record.m_strMac);
+int CScanPage::Unlisted() const {
+  int unlisted = 0;
+  m_heard.ForEach([&](const std::string& mac, unsigned marks) {
+    if (ShowsKind(marks) && !m_groupsByMac.count(mac) && !m_devicesByMac.count(mac)) ++unlisted;
+  });
+  return unlisted;
 }
 
 BOOL CScanPage::MakeRoomForMember(const CString& mac) {
@@ -159,9 +162,10 @@ BOOL CScanPage::MakeRoomForMember(const CString& mac) {
   if (m_groupList.GetCount() < kMostScannedDevices) return TRUE;
   if (Answered(mac)) {
     if (DropAnnounceOnly()) return TRUE;
-    m_bIncomplete = TRUE;  // every place is a device's that answered
+    // Every place is a device's that answered: a member the page shows goes missing.
+    if (ShowsKind(kAnnounced)) m_bIncomplete = TRUE;
   }
-  NotListed(mac);
+  AnnouncementLost(mac);
   return FALSE;
 }
 
@@ -173,10 +177,16 @@ BOOL CScanPage::DropAnnounceOnly() {
     // Gone from the list, or answered since it joined: no longer announce-only.
     if (found == m_groupsByMac.end() || Answered(mac)) continue;
     DropRecord(m_groupList, found->second);
-    NotListed(mac);
+    AnnouncementLost(mac);
     return TRUE;
   }
   return FALSE;
+}
+
+// Its mark still tells a remembered member; one that is not remembered may
+// answer the Discover later with nothing to tell it from a device to configure.
+void CScanPage::AnnouncementLost(const CString& mac) {
+  if (!m_heard.Contains(mac)) m_bMemberUnrecognised = TRUE;
 }
 
 POSITION CScanPage::FindByMac(const CPtrList& list, const CString& mac) const {
@@ -188,7 +198,6 @@ POSITION CScanPage::FindByMac(const CPtrList& list, const CString& mac) const {
 void CScanPage::KeepRecord(CPtrList& list, CDeviceRecord* record, BOOL atHead) {
   const CString& mac = record->m_strMac;
   IndexOf(list)[mac.str()] = atHead ? list.AddHead(record) : list.AddTail(record);
-  m_unlisted.Forget(mac);
   if (&list == &m_groupList && !Answered(mac)) m_announceOnly.push_back(mac.str());
 }
 
@@ -226,9 +235,9 @@ int CScanPage::OnGroupFound(int status, CDeviceRecord* record, void* owner) {
   auto* page = static_cast<CScanPage*>(owner);
   if (status != 0 || !record || !page) return 0;
   const char* role = RoleName(record->m_strRole);
-  if (!role) return 0;
-  page->NoteAnnouncer(*record);
-  if (!page->MakeRoomForMember(record->m_strMac)) return 0;
+  const unsigned marks = !role ? 0 : page->NamesNewGroup(*record) ? kAnnounced | kNamedNewGroup : kAnnounced;
+  page->m_heard.Add(record->m_strMac, marks);
+  if (!role || !page->MakeRoomForMember(record->m_strMac)) return 0;
   auto* member = new CDeviceRecord;
   page->CopyAnswer(*record, *member);
   member->m_strRole = role;
@@ -240,10 +249,11 @@ int CScanPage::OnDeviceFound(int status, CDeviceRecord* record, void* owner) {
   auto* page = static_cast<CScanPage*>(owner);
   if (status != 0 || !record || !page) return 0;
   const CString& mac = record->m_strMac;
-  if (record->m_strModel != kModel || page->Answered(mac)) return 0;
+  const BOOL model = record->m_strModel == kModel;
+  page->m_heard.Add(mac, model ? kAnswered : 0);
+  if (!model || page->Answered(mac)) return 0;
   if (page->m_deviceList.GetCount() >= kMostScannedDevices) {
     page->m_bIncomplete = TRUE;  // this device answered and goes unlisted
-    page->NotListed(mac);
     return 0;
   }
   auto* device = new CDeviceRecord;
@@ -284,22 +294,19 @@ void CScanPage::EndScan() {
   for (CDiscoveryTask* task : {m_pDiscoveryA, m_pDiscoveryB})
     if (task) task->Forget(this);
   Merge();
-  // Past what the set remembers, a member may have gone unrecognised.
-  if (m_announced.PastMemory()) m_bIncomplete = TRUE;
   m_nScanning = 0;
   CString line = ResultLine();
-  // A scan that found nothing to show while devices answered says so, not
-  // that no access point was found.
-  if (m_bIncomplete) {
-    const CString incomplete = LangText(m_pApp, "IDS_STR_SCAN_INCOMPLETE");
-    line = m_nNoResult ? incomplete : line + "\n" + incomplete;
+  if (m_bIncomplete) AddLine(line, LangText(m_pApp, "IDS_STR_SCAN_INCOMPLETE"));
+  // With nothing found, the result line has counted every device that answered.
+  const int unlisted = m_nNoResult ? 0 : Unlisted();
+  if (unlisted > 0) {
+    const char* key = m_heard.PastMemory() ? "IDS_STR_SCAN_UNLISTED_LEAST" : "IDS_STR_SCAN_UNLISTED";
+    AddLine(line, FormatLangText(LangText(m_pApp, key), {unlisted}));
   }
-  if (m_unlisted.Count() > 0)
-    line += "\n" + FormatLangText(LangText(m_pApp, "IDS_STR_SCAN_UNLISTED"), {m_unlisted.Count()});
   if (m_setAside.Count() > 0)
     SetStatusText(WithSetAside(line), TRUE);
   else
-    SetStatusText(line, m_unlisted.Count() > 0 || m_bIncomplete);
+    SetStatusText(line, unlisted > 0 || m_bIncomplete);
 }
 
 CSize CScanPage::StatusSize(CWnd& status, BOOL tall) {
@@ -364,6 +371,7 @@ void CScanPage::Merge() {
     auto* member = static_cast<CDeviceRecord*>(m_groupList.GetNext(pos));
     POSITION match = FindCandidateByMac(member->m_strMac);
     if (match) {
+      if (NamesNewGroup(*member)) NameTaken();
       TakeOver(*static_cast<CDeviceRecord*>(m_deviceList.GetAt(match)), *member);
       member->m_nConfirmed = 1;
       DropRecord(m_deviceList, match);
@@ -378,10 +386,14 @@ void CScanPage::DropAnnouncers() {
   for (POSITION pos = m_deviceList.GetHeadPosition(); pos;) {
     POSITION at = pos;
     const CString mac = static_cast<CDeviceRecord*>(m_deviceList.GetNext(pos))->m_strMac;
-    if (!m_announced.Contains(mac)) continue;
+    const unsigned marks = m_heard.Marks(mac);
+    const BOOL remembered = m_heard.Contains(mac);
+    if (remembered ? !(marks & kAnnounced) : !m_bMemberUnrecognised) continue;
     DropRecord(m_deviceList, at);
-    // A member that answered without a place among the listed ones.
-    m_bIncomplete = TRUE;
+    if (marks & kNamedNewGroup) NameTaken();
+    // A member the page shows that answered without a place among the
+    // listed ones, or a device it could not vouch for.
+    if (!remembered || ShowsKind(kAnnounced)) m_bIncomplete = TRUE;
   }
 }
 
@@ -401,12 +413,16 @@ int CScanPage::CollectGroupNames() {
 
 CString CScanPage::ResultLine() {
   const int groups = CollectGroupNames();
-  if (groups == 0) {
-    m_nNoResult = 1;
-    return LangText(m_pApp, "IDS_STR_SCAN_NOAP");
-  }
+  if (groups == 0) return NoneFound("IDS_STR_SCAN_NO_GROUP");
   m_nNoResult = 0;
   return FormatLangText(LangText(m_pApp, "IDS_STR_SCAN_FIND_GROUP"), {groups});
+}
+
+CString CScanPage::NoneFound(LPCTSTR noneKey) {
+  m_nNoResult = 1;
+  if (m_heard.Count() == 0) return LangText(m_pApp, "IDS_STR_SCAN_NOAP");
+  const char* answered = m_heard.PastMemory() ? "IDS_STR_SCAN_ANSWERED_LEAST" : "IDS_STR_SCAN_ANSWERED";
+  return LangText(m_pApp, noneKey) + " " + FormatLangText(LangText(m_pApp, answered), {m_heard.Remembered()});
 }
 
 HBRUSH CScanPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
@@ -454,23 +470,10 @@ void CScanNewApPage::ForgetPreviousScan() {
   CScanPage::ForgetPreviousScan();
 }
 
-// A device that announced a group membership is no candidate, whether or not
-// its announcement found a place in the group list; when it also answered the
-// broadcast and announced the new name, the name is taken.
 void CScanNewApPage::Merge() {
-  for (POSITION pos = m_deviceList.GetHeadPosition(); pos;) {
-    POSITION at = pos;
-    const CString mac = static_cast<CDeviceRecord*>(m_deviceList.GetNext(pos))->m_strMac;
-    if (!Announced(mac)) continue;
-    if (NamedNewGroup(mac)) m_nExists = 1;
-    DropRecord(m_deviceList, at);
-    --m_nCandidates;
-  }
-  for (POSITION pos = m_groupList.GetHeadPosition(); pos;) {
-    POSITION at = pos;
-    m_groupList.GetNext(pos);
-    DropRecord(m_groupList, at);
-  }
+  CScanPage::Merge();
+  while (!m_groupList.IsEmpty()) DropRecord(m_groupList, m_groupList.GetHeadPosition());
+  m_nCandidates = int(m_deviceList.GetCount());
 }
 
 BOOL CScanNewApPage::NamesNewGroup(const CDeviceRecord& record) const {
@@ -482,10 +485,7 @@ CString CScanNewApPage::ResultLine() {
     m_nNoResult = 0;
     return LangText(m_pApp, "IDS_STR_CREATE_EXISTS");
   }
-  if (m_nCandidates == 0) {
-    m_nNoResult = 1;
-    return LangText(m_pApp, "IDS_STR_SCAN_NOAP");
-  }
+  if (m_nCandidates == 0) return NoneFound("IDS_STR_SCAN_NO_UNCONFIG");
   m_nNoResult = 0;
   return FormatLangText(LangText(m_pApp, "IDS_STR_SCAN_FIND"), {m_nCandidates});
 }

@@ -26,14 +26,25 @@
 // and each list takes at most kMostScannedDevices records. The bound costs
 // no device that answered the Discover its place among the announcers: its
 // announcement takes the place of one whose device did not answer (which
-// cannot be merged anyway), however many of those came first. Every MAC
-// heard announcing a membership is remembered apart from the lists (a
-// DistinctMacs of its own), so that no member is offered as a device to
-// configure and the create page's name check sees every group, listed or
-// not. The devices that answered and are in neither list at the end are
-// counted, and the result line says how many; where a device that answered
-// may be missing from what the page shows, the result says the list may be
-// incomplete, never that no access point was found.
+// cannot be merged anyway), however many of those came first.
+//
+// Every device heard in a scan is remembered apart from the lists, up to
+// DistinctMacs::kRemembered of them, with what it said of itself: that it
+// announced a membership, named the group to be created, answered the
+// Discover. A device that announced is never offered as a device to
+// configure: its group record in the group list, or its mark, tells it,
+// and the create page's name check sees every group that announced, listed
+// or not. Past what is remembered a member could go unrecognised only if
+// its announcement found no place; then a device record that neither tells
+// is dropped as one the page cannot vouch for.
+//
+// The result says what the scan found. With nothing of what the page looks
+// for, it says whether any access point answered and how many. Else it
+// counts, once each, the devices of the kind the page shows (ShowsKind)
+// that it does not show, whenever they were dropped: at a full list or in
+// the merge; past what is remembered that count is a lower bound and says
+// so. Where a device that answered may be missing from what the page shows,
+// the result says that the list may be incomplete.
 #pragma once
 
 #include <deque>
@@ -86,10 +97,15 @@ class CScanPage : public CWizardPage {
 
   BOOL IsScanning() const { return m_nScanning; }
   const SetAsideAnswers& SetAside() const { return m_setAside; }
-  // The devices of this scan that found their list full and are in neither list.
-  int Unlisted() const { return m_unlisted.Count(); }
+  // The device was heard in this scan (while it remembers devices).
+  BOOL Heard(const CString& mac) const { return m_heard.Contains(mac); }
+  // The devices remembered as heard in this scan, of the kind the page
+  // shows, that are in neither list.
+  int Unlisted() const;
   // A device that answered this scan may be missing from what it shows.
   BOOL MayBeIncomplete() const { return m_bIncomplete; }
+  // For tests: how many distinct devices a scan remembers.
+  void SetRememberedDevices(int bound) { m_heard.SetBound(bound); }
   int Ticks() const { return m_nTicks; }
   CString StatusText();
 
@@ -108,18 +124,28 @@ class CScanPage : public CWizardPage {
   // The records of the previous scan go (the modify page keeps its group records).
   virtual void ForgetPreviousScan();
   virtual void DeviceAdded() {}
-  // Joins the two lists at the end of a scan. Here: a group record whose
-  // device also answered the broadcast takes over what TakeOver says and is
+  // What a scan remembers of a device it heard.
+  static constexpr unsigned kAnnounced = 1;      // announced a membership (a role a member has)
+  static constexpr unsigned kNamedNewGroup = 2;  // and named the group the page is to create
+  static constexpr unsigned kAnswered = 4;       // a RIZ-4410 that answered the Discover
+  // Whether a device heard with these marks is of the kind the page shows.
+  // Here: members and devices to configure.
+  virtual BOOL ShowsKind(unsigned marks) const { return (marks & (kAnnounced | kAnswered)) != 0; }
+  // Joins the two lists at the end of a scan: a group record whose device
+  // also answered the broadcast takes over what TakeOver says and is
   // confirmed, and the device record goes; the other group records go, and
-  // so do the device records of devices that announced a membership.
+  // so do the device records of devices that announced (DropAnnouncers).
   virtual void Merge();
   // Whether an announcement names the group the page is to create.
   virtual BOOL NamesNewGroup(const CDeviceRecord&) const { return FALSE; }
-  BOOL Announced(const CString& mac) const { return m_announced.Contains(mac); }
-  BOOL NamedNewGroup(const CString& mac) const { return m_namedNewGroup.Contains(mac); }
+  // A member heard in the scan bears the new group's name.
+  virtual void NameTaken() {}
   virtual void TakeOver(const CDeviceRecord& device, CDeviceRecord& member);
   // Sets the no-result flag and returns the result line.
   virtual CString ResultLine();
+  // The result line of a scan that found none of what the page looks for
+  // (`noneKey` says what): whether and how many access points answered.
+  CString NoneFound(LPCTSTR noneKey);
   // The result line, then the count of the answers set aside during this
   // scan, then as many of them as the tall box shows, a line each, and the
   // count of those that did not fit.
@@ -140,17 +166,18 @@ class CScanPage : public CWizardPage {
 
   // The device answered the Discover: it is in the device list.
   BOOL Answered(const CString& mac) const;
-  // Counts a device that found no place, unless it is in a list.
-  void NotListed(const CString& mac);
-  void NoteAnnouncer(const CDeviceRecord& record);
   // TRUE when an announcement's device may join the group list: it is not
   // in it yet, and the list has room or a device that answered the Discover
-  // takes the place of one that did not. Else the device is counted.
+  // takes the place of one that did not.
   BOOL MakeRoomForMember(const CString& mac);
   // Drops the group record that joined first of those whose device has not
   // answered the Discover; FALSE when there is none.
   BOOL DropAnnounceOnly();
-  // Drops the device records of devices that announced a membership.
+  // A member's announcement has no place in the group list.
+  void AnnouncementLost(const CString& mac);
+  // Drops the device records of devices that announced a membership and
+  // have no group record, and, when a member may have gone unrecognised,
+  // those the page cannot vouch for.
   void DropAnnouncers();
   // The list's record by MAC, or null.
   POSITION FindByMac(const CPtrList& list, const CString& mac) const;
@@ -181,13 +208,13 @@ class CScanPage : public CWizardPage {
 
   RecordsByMac m_groupsByMac;
   RecordsByMac m_devicesByMac;
-  DistinctMacs m_unlisted;
-  DistinctMacs m_announced;      // every MAC heard announcing a membership
-  DistinctMacs m_namedNewGroup;  // those that announced the new group's name
+  DistinctMacs m_heard;  // every device heard in this scan, with its marks
   // The group list's MACs whose device had not answered when they joined,
   // in the order they joined; some may have answered or gone since.
   std::deque<std::string> m_announceOnly;
   BOOL m_bIncomplete = FALSE;
+  // An announcement of a device that is not remembered found no place.
+  BOOL m_bMemberUnrecognised = FALSE;
   DWORD m_scanStart = 0;
 };
 
@@ -205,8 +232,13 @@ class CScanNewApPage : public CScanPage {
  protected:
   void ForgetPreviousScan() override;
   void DeviceAdded() override { ++m_nCandidates; }
+  // Devices to configure: those that answered and announced no membership.
+  BOOL ShowsKind(unsigned marks) const override { return (marks & (kAnnounced | kAnswered)) == kAnswered; }
+  // As the others merge, then the group records go too: this page hands on
+  // only the candidates.
   void Merge() override;
   BOOL NamesNewGroup(const CDeviceRecord& record) const override;
+  void NameTaken() override { m_nExists = 1; }
   CString ResultLine() override;
   void DoDataExchange(CDataExchange* pDX) override;
 };
@@ -230,4 +262,8 @@ class CModifyScanPage : public CScanPage {
 class CStatusScanPage : public CScanPage {
  public:
   CStatusScanPage();
+
+ protected:
+  // Members only: the devices to configure stay unshown in the device list.
+  BOOL ShowsKind(unsigned marks) const override { return (marks & kAnnounced) != 0; }
 };

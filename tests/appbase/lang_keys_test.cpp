@@ -102,7 +102,9 @@ TEST(LanguageFile, LogLineFormatsTakeTheirCallersArguments) {
       {"IDS_STR_SETAPPLY", "s"},  {"IDS_STR_DONE_PER", "ds"},    {"IDS_STR_SCAN_FIND", "d"},
       {"IDS_STR_SCAN_FIND_GROUP", "d"}, {"IDS_STR_DONE", ""},    {"IDS_STR_WAITING", ""},
       {"IDS_STR_SETUPTIPS", ""},  {"IDS_STR_SETIP_ELSEWHERE", "sss"}, {"IDS_STR_QUAV_FAILURE", "sss"},
-      {"IDS_STR_SCAN_ASIDE", "d"}, {"IDS_STR_SCAN_ASIDE_MORE", "d"}, {"IDS_STR_SCAN_UNLISTED", "d"}, {"IDS_STR_SCAN_INCOMPLETE", ""}, {"IDS_STR_ASIDE_MAC", "s"},
+      {"IDS_STR_SCAN_ASIDE", "d"}, {"IDS_STR_SCAN_ASIDE_MORE", "d"}, {"IDS_STR_SCAN_UNLISTED", "d"}, {"IDS_STR_SCAN_INCOMPLETE", ""},
+      {"IDS_STR_SCAN_UNLISTED_LEAST", "d"}, {"IDS_STR_SCAN_ANSWERED", "d"}, {"IDS_STR_SCAN_ANSWERED_LEAST", "d"},
+      {"IDS_STR_SCAN_NO_GROUP", ""}, {"IDS_STR_SCAN_NO_UNCONFIG", ""}, {"IDS_STR_ASIDE_MAC", "s"},
       {"IDS_STR_ASIDE_HOST", "ss"}, {"IDS_STR_ASIDE_NETMASK", "ss"}, {"IDS_STR_ASIDE_SUBNET", "sss"},
       {"IDS_STR_ASIDE_REFUSED", "ss"},
   };

@@ -151,6 +151,9 @@ std::vector<std::string> SortedGroupNames(CScanPage* page) {
 }
 
 const std::vector<std::string> kFresh = {"000D88A00011", "000D88A00012", "000D88A00013"};
+// Ghost announces itself but answers no request: a member the status and
+// modify pages cannot show.
+const char kGhostNotListed[] = "1 more device(s) answered and are not listed.";
 const std::vector<std::string> kMembers = {"000D88A00021", "000D88A00022", "000D88A00023", "000D88A00031",
                                            "000D88A00032"};
 
@@ -158,8 +161,8 @@ class ScanLab : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_STREQ(std::getenv("TRELLIAN_NETNS"), "inside") << "run through tools/netns-run";
-    testkit::SetClockScale(kClockScale);
-    sim_.reset(new ApsimHarness(dir_, Scenario(), {"--time-scale", std::to_string(kClockScale)}));
+    testkit::SetClockScale(ClockScale());
+    sim_.reset(new ApsimHarness(dir_, Scenario(), {"--time-scale", std::to_string(ClockScale())}));
     ASSERT_TRUE(sim_->Ready()) << sim_->Errors();
     UseTheBuiltProgramFolder(theApp);
   }
@@ -173,6 +176,7 @@ class ScanLab : public ::testing::Test {
   }
 
   virtual const char* Scenario() const { return kScenario; }
+  virtual int ClockScale() const { return kClockScale; }
   void OpenMainDialog() { ASSERT_TRUE(dialog_.Open()); }
   void Press(int id) { dialog_.Press(id); }
   bool FloodUntilTheScanEnds(HostilePeer& peer, CScanPage* page);
@@ -212,7 +216,7 @@ class ScanLab : public ::testing::Test {
   bool TakeInAFlood(const std::function<bool()>& takenIn) {
     testkit::SetClockScale(kFloodClockScale);
     const bool taken = testkit::PumpUntil(takenIn, kFloodLimitMs);
-    testkit::SetClockScale(kClockScale);
+    testkit::SetClockScale(ClockScale());
     return taken;
   }
 
@@ -290,8 +294,8 @@ TEST_F(ScanLab, StatusScanCountsTheGroupsThatAnsweredAndListsTheirMembers) {
   EXPECT_TRUE(dialog_->ShowsWaitCursor());
   ASSERT_TRUE(ScanEnds(scan)) << sim_->Log();
 
-  // Ghost only announced itself: not counted, not kept.
-  EXPECT_EQ(Status(scan), "2 AP Vezovi group(s) found.") << sim_->Log();
+  // Ghost only announced itself: no group found, and a device not shown.
+  EXPECT_EQ(Status(scan), "2 AP Vezovi group(s) found.\n" + std::string(kGhostNotListed)) << sim_->Log();
   EXPECT_EQ(SortedMacs(scan->m_groupList), kMembers);
   Shoot("lab_status_found");
 
@@ -318,7 +322,7 @@ TEST_F(ScanLab, ModifyScanMergesAndEnteringAgainStartsANewScan) {
   CModifyScanPage* scan = ModifyScan();
   ASSERT_NE(scan, nullptr) << sim_->Log();
   CWizardFrame* frame = dialog_->Frame(CMainDlg::kModifyFlow);
-  EXPECT_EQ(Status(scan), "2 AP Vezovi group(s) found.") << sim_->Log();
+  EXPECT_EQ(Status(scan), "2 AP Vezovi group(s) found.\n" + std::string(kGhostNotListed)) << sim_->Log();
   EXPECT_EQ(SortedMacs(scan->m_groupList), kMembers);
   EXPECT_EQ(SortedMacs(scan->m_deviceList), kFresh);
   for (POSITION pos = scan->m_groupList.GetHeadPosition(); pos;) {
@@ -342,7 +346,7 @@ TEST_F(ScanLab, ModifyScanMergesAndEnteringAgainStartsANewScan) {
   EXPECT_EQ(scan->m_keptGroupRecords.GetCount(), 5);
   EXPECT_FALSE(dialog_->m_btnCreate.IsWindowEnabled());
   ASSERT_TRUE(ScanEnds(scan));
-  EXPECT_EQ(Status(scan), "2 AP Vezovi group(s) found.");
+  EXPECT_EQ(Status(scan), "2 AP Vezovi group(s) found.\n" + std::string(kGhostNotListed));
 }
 
 // What cannot be addressed safely, and a device that refused the search,
@@ -373,8 +377,9 @@ TEST_F(ScanLab, AnswersNoDeviceCouldGiveAreSetAsideAndTextsShowOnOneLine) {
   // The peer answers the Discover and its resend alike: each once, in the
   // order it sends them.
   EXPECT_EQ(Status(scan),
-            "3 AP Vezovi group(s) found.\n"
-            "5 answer(s) set aside:\n"
+            "3 AP Vezovi group(s) found.\n" + std::string(kGhostNotListed) +
+                "\n"
+                "5 answer(s) set aside:\n"
             "ZZZZZZZZZZZZ: no device's MAC\n"
             "0A0B0C0D0E03: 255.255.255.255 is no host address\n"
             "0A0B0C0D0E05: refused the search (Not Done!)\n"
@@ -428,12 +433,13 @@ TEST_F(ScanLab, AFloodOfBogusMacsIsCountedInAResultOfAFewLines) {
 
   const int count = kFloodMacs + kPeerSetAside;
   const std::vector<std::string> lines = SplitLines(Status(scan));
-  ASSERT_GE(lines.size(), 4u) << Status(scan);
+  ASSERT_GE(lines.size(), 5u) << Status(scan);
   EXPECT_EQ(lines[0], "3 AP Vezovi group(s) found.");
-  EXPECT_EQ(lines[1], std::to_string(count) + " answer(s) set aside:");
-  const int shown = int(lines.size()) - 3;
+  EXPECT_EQ(lines[1], kGhostNotListed);
+  EXPECT_EQ(lines[2], std::to_string(count) + " answer(s) set aside:");
+  const int shown = int(lines.size()) - 4;
   EXPECT_EQ(lines.back(), "and " + std::to_string(count - shown) + " more");
-  for (int i = 2; i < 2 + shown; ++i)
+  for (int i = 3; i < 3 + shown; ++i)
     EXPECT_TRUE(lines[i].rfind("ZZ", 0) == 0 || lines[i].rfind("0A0B0C0D0E0", 0) == 0) << lines[i];
   // The lines fill the box, none of them wrapped.
   EXPECT_EQ(int(lines.size()), BoxLines(scan, IDC_MODIFY_SCAN_STATUS));
@@ -449,7 +455,7 @@ TEST_F(ScanLab, AFloodOfBogusMacsIsCountedInAResultOfAFewLines) {
   frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
   Press(IDC_MAIN_MODIFY);
   ASSERT_TRUE(ScanEnds(scan));
-  EXPECT_EQ(SplitLines(Status(scan)).size(), 2u + kPeerSetAside) << Status(scan);
+  EXPECT_EQ(SplitLines(Status(scan)).size(), 3u + kPeerSetAside) << Status(scan);
   EXPECT_EQ(scan->SetAside().Count(), kPeerSetAside);
 }
 
@@ -474,11 +480,32 @@ TEST_F(ScanLab, AFloodUnderAWrappedResultLineStillEndsWithItsCount) {
   Shoot("lab_set_aside_flood_create");
 }
 
+std::string MoreNotListed(int n) { return std::to_string(n) + " more device(s) answered and are not listed."; }
+
+// Whether the page has heard each of the first n forged devices; `next`
+// keeps the count already seen from one call to the next.
+bool HeardForged(CScanPage* page, int n, int& next) {
+  while (next < n && page->Heard(HostilePeer::ForgedMac(next).c_str())) ++next;
+  return next == n;
+}
+
+// How many forged devices have a record in `list`.
+int ForgedIn(const CPtrList& list) {
+  const std::string prefix = HostilePeer::ForgedMac(0).substr(0, 6);
+  int forged = 0;
+  for (POSITION pos = list.GetHeadPosition(); pos;)
+    forged += static_cast<CDeviceRecord*>(list.GetNext(pos))->m_strMac.Left(6) == prefix.c_str();
+  return forged;
+}
+
 // A flood of devices that pass every check, more than a list takes, once
-// the lab's own devices are listed: the list stops at its bound, the result
-// line counts every device that found it full, no box opens and the scan
-// ends. The create scan's list takes the devices that answer the Discover,
-// the status scan's the group members that announce themselves.
+// the lab's own devices are listed: the list stops at its bound, no box
+// opens and the scan ends. The create scan's list takes the devices that
+// answer the Discover, the status scan's the group members that announce
+// themselves. The result counts, once each, the forged devices it does not
+// show: on the create page those that found its list full, on the status
+// page every one (none answered the Discover: no member it can show), with
+// Ghost beside them.
 TEST_F(ScanLab, AFloodOfForgedDevicesStopsAListAtItsBoundAndIsCounted) {
   const int kForged = kMostScannedDevices + 300;
   const struct {
@@ -501,32 +528,31 @@ TEST_F(ScanLab, AFloodOfForgedDevicesStopsAListAtItsBoundAndIsCounted) {
     const CPtrList& list = c.create ? scan->m_deviceList : scan->m_groupList;
     ASSERT_TRUE(TakeInAFlood([&] { return list.GetCount() == c.lab; })) << list.GetCount() << " listed";
     peer.Forge(kForged, !c.create, c.create);
-    const int devices = kForged + c.lab;
-    ASSERT_TRUE(TakeInAFlood([&] { return list.GetCount() + scan->Unlisted() == devices; }))
-        << list.GetCount() << " listed, " << scan->Unlisted() << " not";
+    int heard = 0;
+    ASSERT_TRUE(TakeInAFlood([&] { return HeardForged(scan, kForged, heard); })) << heard << " forged heard";
     EXPECT_EQ(list.GetCount(), kMostScannedDevices);
     ASSERT_TRUE(ScanEnds(scan));
 
-    // The peer's own answers that are set aside follow the two lines.
+    // The peer's own answers that are set aside follow these lines.
     const std::vector<std::string> lines = SplitLines(Status(scan));
-    ASSERT_GE(lines.size(), 2u) << Status(scan);
+    ASSERT_GE(lines.size(), 3u) << Status(scan);
+    const int forgedShown = ForgedIn(list);
     // The lab's group members are no candidates; the forged devices belong
     // to no group that answered the broadcast. A device that answered the
     // create scan's Discover may be missing from its full list; the status
     // scan's list lost only announcers that answered nothing.
-    EXPECT_EQ(lines[0], c.create ? std::to_string(kMostScannedDevices - int(kMembers.size()) - 1) +
-                                       " unconfigured access point(s) found."
-                                 : "3 AP Vezovi group(s) found.");
-    EXPECT_EQ(scan->MayBeIncomplete(), c.create);
-    const std::string count =
-        std::to_string(devices - kMostScannedDevices) + " more device(s) answered and are not listed.";
     if (c.create) {
-      ASSERT_GE(lines.size(), 3u) << Status(scan);
+      EXPECT_EQ(forgedShown, kMostScannedDevices - c.lab);
+      EXPECT_EQ(lines[0],
+                std::to_string(kMostScannedDevices - int(kMembers.size()) - 1) + " unconfigured access point(s) found.");
       EXPECT_EQ(lines[1], "The list may be incomplete: more devices answered than fit.");
-      EXPECT_EQ(lines[2], count);
+      EXPECT_EQ(lines[2], MoreNotListed(kForged - forgedShown));
     } else {
-      EXPECT_EQ(lines[1], count);
+      EXPECT_EQ(forgedShown, 0);
+      EXPECT_EQ(lines[0], "3 AP Vezovi group(s) found.");
+      EXPECT_EQ(lines[1], MoreNotListed(kForged + 1));
     }
+    EXPECT_EQ(scan->MayBeIncomplete(), c.create);
     Shoot(c.shot);
     peer.Forge(0, false, false);
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
@@ -589,15 +615,15 @@ bool ListsAll(const CPtrList& list, const std::vector<std::string>& macs) {
 // takes, from the moment the scan's Discover goes out or from 600 ms into the
 // scan, in each flow. The forged devices answer no Discover: North's members,
 // which did, take their places among the announcers when they announce
-// again, however full the list is by then. Status and modify list them,
-// create offers none of them and finds the name "North" taken, no flow says
-// that a device that answered may be missing, and the count names only the
-// announcers in neither list.
+// again, however full the list is by then. Status and modify list them, and
+// count every forged device as one that answered and is not shown, whenever
+// it was dropped; create offers none of them, finds the name "North" taken,
+// and counts none (each forged device is a member of a group of its own,
+// which the create page does not look for). No flow says that a device that
+// answered may be missing.
 TEST_F(NorthLab, AFloodOfForgedAnnouncementsCostsNoMemberItsPlace) {
   const int kForged = 10000;
   const std::vector<std::string> north = {"000D88A00051", "000D88A00052", "000D88A00053"};
-  // North's members and the peer's own Master announce besides the forged.
-  const int kAnnouncers = kForged + int(north.size()) + 1;
   std::vector<std::string> members = north;
   members.push_back("0A0B0C0D0E01");
   const std::vector<std::string> fresh = {"000D88A00011", "000D88A00012", "0A0B0C0D0E02", "0A0B0C0D0E08",
@@ -634,10 +660,9 @@ TEST_F(NorthLab, AFloodOfForgedAnnouncementsCostsNoMemberItsPlace) {
       peer.Forge(kForged, true, false);
     }
     // The whole flood is in, and North's members announced since.
-    ASSERT_TRUE(TakeInAFlood([&] {
-      return scan->m_groupList.GetCount() + scan->Unlisted() == kAnnouncers && ListsAll(scan->m_groupList, north);
-    })) << scan->m_groupList.GetCount()
-        << " listed, " << scan->Unlisted() << " not, " << peer.ForgedAnnounced() << " forged, North listed: "
+    int heard = 0;
+    ASSERT_TRUE(TakeInAFlood([&] { return HeardForged(scan, kForged, heard) && ListsAll(scan->m_groupList, north); }))
+        << heard << " forged heard, " << peer.ForgedAnnounced() << " sent, North listed: "
         << ListsAll(scan->m_groupList, north);
     EXPECT_EQ(scan->m_groupList.GetCount(), kMostScannedDevices);
     ASSERT_TRUE(ScanEnds(scan));
@@ -648,8 +673,8 @@ TEST_F(NorthLab, AFloodOfForgedAnnouncementsCostsNoMemberItsPlace) {
     EXPECT_EQ(lines[0], c.flow == kCreate ? "An AP Vezovi with this name already exists. Please go back and choose "
                                             "another name."
                                           : "2 AP Vezovi group(s) found.");
-    EXPECT_EQ(lines[1], std::to_string(kAnnouncers - kMostScannedDevices) +
-                            " more device(s) answered and are not listed.");
+    EXPECT_EQ(lines[1], c.flow == kCreate ? std::to_string(kPeerSetAside) + " answer(s) set aside:"
+                                          : MoreNotListed(kForged));
     EXPECT_FALSE(scan->MayBeIncomplete());
     // No member is offered as a device to configure.
     EXPECT_EQ(SortedMacs(scan->m_deviceList), fresh);
@@ -661,6 +686,115 @@ TEST_F(NorthLab, AFloodOfForgedAnnouncementsCostsNoMemberItsPlace) {
     peer.Forge(0, false, false);
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
   }
+}
+
+// The lab tools/aplab starts by default (scripts/run starts the program
+// there): three factory-fresh access points.
+const char kFreshScenario[] = R"(
+[device]
+mac = 000D88A00001
+ip = 10.250.0.11
+location = Lab rack 1
+[device]
+mac = 000D88A00002
+ip = 10.250.0.12
+location = Lab rack 2
+[device]
+mac = 000D88A00003
+ip = 10.250.0.13
+location = Lab rack 3
+)";
+
+// Three members of the group "Lobby", and no device besides.
+const char kGroupOnlyScenario[] = R"(
+[device]
+mac = 000D88A00021
+ip = 10.250.0.21
+announce = 1
+announce_ms = 2000
+role = 1
+group_name = Lobby
+group_status = 1
+[device]
+mac = 000D88A00022
+ip = 10.250.0.22
+announce = 1
+announce_ms = 2000
+role = 3
+group_name = Lobby
+group_status = 1
+[device]
+mac = 000D88A00023
+ip = 10.250.0.23
+announce = 1
+announce_ms = 2000
+role = 3
+group_name = Lobby
+group_status = 1
+)";
+
+// Scans of labs that hold none of a flow's kind: only the result is looked
+// at, so the lab's time runs faster.
+class ResultLab : public ScanLab {
+ protected:
+  int ClockScale() const override { return 2 * kClockScale; }
+  // The flow's scan from the main dialog, ended; the create scan is for a
+  // new group "Atrium".
+  CScanPage* ScanOf(int flow) {
+    const int buttons[] = {IDC_MAIN_CREATE, IDC_MAIN_MODIFY, IDC_MAIN_STATUS};
+    const int pages[] = {kCreateScan, kModifyScan, kStatusScan};
+    Press(buttons[flow]);
+    CScanPage* scan = flow == CMainDlg::kCreateFlow ? ScanForNewGroup("Atrium")
+                                                    : dynamic_cast<CScanPage*>(dialog_->Frame(flow)->Page(pages[flow]));
+    return scan && ScanEnds(scan) ? scan : nullptr;
+  }
+  void Cancel(int flow) {
+    dialog_->Frame(flow)->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
+  }
+};
+
+class FreshLab : public ResultLab {
+ protected:
+  const char* Scenario() const override { return kFreshScenario; }
+};
+class GroupOnlyLab : public ResultLab {
+ protected:
+  const char* Scenario() const override { return kGroupOnlyScenario; }
+};
+
+// Devices answered, none of which is a member of a group: the status and
+// modify scans say so and how many answered, not that no access point was
+// found (which stays for a scan that nothing answered).
+TEST_F(FreshLab, ScansForGroupsSayHowManyAccessPointsAnswered) {
+  OpenMainDialog();
+  const struct {
+    const char* name;
+    int flow;
+    const char* line;
+  } cases[] = {
+      {"status", CMainDlg::kStatusFlow, "No AP Vezovi group was found. 3 access point(s) answered."},
+      {"modify", CMainDlg::kModifyFlow, "No AP Vezovi group was found. 3 access point(s) answered."},
+      {"create", CMainDlg::kCreateFlow, "3 unconfigured access point(s) found."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CScanPage* scan = ScanOf(c.flow);
+    ASSERT_NE(scan, nullptr) << sim_->Log();
+    EXPECT_EQ(Status(scan), c.line) << sim_->Log();
+    Shoot(std::string("lab_fresh_") + c.name);
+    Cancel(c.flow);
+  }
+}
+
+// Every device that answered belongs to a group: the create scan says that
+// it found no unconfigured access point, and how many answered.
+TEST_F(GroupOnlyLab, TheCreateScanSaysHowManyAccessPointsAnswered) {
+  OpenMainDialog();
+  CScanPage* scan = ScanOf(CMainDlg::kCreateFlow);
+  ASSERT_NE(scan, nullptr) << sim_->Log();
+  EXPECT_EQ(Status(scan), "No unconfigured access point was found. 3 access point(s) answered.") << sim_->Log();
+  EXPECT_TRUE(scan->m_deviceList.IsEmpty());
+  Shoot("lab_group_only_create");
 }
 
 // A page that goes while its scan still runs: the tasks report nothing more

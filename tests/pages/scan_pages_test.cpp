@@ -169,13 +169,14 @@ TEST_F(StatusFlow, MergeKeepsConfirmedMembersAndCountsTheirGroups) {
   FeedTwoGroups(page);
   FinishScan();
 
-  // "Ghost" only announced itself: neither kept nor counted. The member whose
+  // "Ghost" only announced itself: neither kept nor counted as a group, but
+  // counted as a member that answered and is not shown. The member whose
   // location is "-" is found like any other.
   EXPECT_EQ(Macs(page->m_groupList),
             (std::vector<std::string>{"000D88000001", "000D88000002", "000D88000003", "000D88000004", "000D88000005"}));
   for (CDeviceRecord* r : Records(page->m_groupList)) EXPECT_EQ(r->m_nConfirmed, 1) << r->m_strMac;
   EXPECT_EQ(Macs(page->m_deviceList), std::vector<std::string>{"000D88000007"});
-  EXPECT_EQ(Status(page), "2 AP Vezovi group(s) found.");
+  EXPECT_EQ(Status(page), "2 AP Vezovi group(s) found.\n1 more device(s) answered and are not listed.");
   EXPECT_EQ(page->m_groupNames.GetCount(), 2);
   EXPECT_EQ(page->m_groupNames.GetHead(), "Roof");
 
@@ -230,12 +231,28 @@ TEST_F(StatusFlow, ButtonsAreDisabledWhileScanningAndTheBarFollowsTheTicks) {
   EXPECT_EQ(page->m_pProgress->GetPos(), 100);
 }
 
+// Nothing answered, or devices answered of which none is a confirmed member:
+// either way Next scans again, and the result says which.
 TEST_F(StatusFlow, NothingFoundThenNextScansAgainAndStays) {
+  const Answer otherModel = {"000D88000010", "RIZ-4400", "10.250.0.20", "", "", ""};
+  const struct {
+    std::vector<Answer> announced, answered;
+    const char* line;
+  } cases[] = {
+      {{}, {}, "No access point was found."},
+      // Neither a device to configure, an announcer that cannot be confirmed
+      // nor another model is a group found; each answered.
+      {{kGhost}, {kFresh, otherModel}, "No AP Vezovi group was found. 3 access point(s) answered."},
+  };
   CScanPage* page = scan();
-  AnswerBroadcast(page, kFresh);  // not a group member: no group
-  FinishScan();
-  EXPECT_EQ(Status(page), "No access point was found.");
-  EXPECT_EQ(page->m_nNoResult, 1);
+  for (const auto& c : cases) {
+    if (!page->IsScanning()) page->StartScan();
+    for (const Answer& a : c.announced) Announce(page, a);
+    for (const Answer& a : c.answered) AnswerBroadcast(page, a);
+    FinishScan();
+    EXPECT_EQ(Status(page), c.line);
+    EXPECT_EQ(page->m_nNoResult, 1);
+  }
   Shoot(frame, "status_scan_nothing");
 
   frame.OnNext();
@@ -427,7 +444,7 @@ TEST_F(ModifyFlow, MergeTakesOverTheBroadcastFieldsAndKeepsTheUnconfiguredDevice
   for (CDeviceRecord* r : Records(page->m_groupList))
     if (r->m_strMac == kRoof1.mac) *r = roof, r->m_strRole = "Master";
   FinishScan();
-  EXPECT_EQ(Status(page), "2 AP Vezovi group(s) found.");
+  EXPECT_EQ(Status(page), "2 AP Vezovi group(s) found.\n1 more device(s) answered and are not listed.");
   EXPECT_EQ(page->m_groupList.GetCount(), 5);
   EXPECT_EQ(Macs(page->m_deviceList), std::vector<std::string>{"000D88000007"});
   const CDeviceRecord* merged = Records(page->m_groupList)[3];
@@ -557,7 +574,7 @@ std::vector<Answer> Forged(int from, int n, std::vector<std::string>& texts) {
   texts.clear();
   for (int i = from; i < from + n; ++i) {
     char mac[13];
-    std::snprintf(mac, sizeof mac, "0252490%05X", i);
+    std::snprintf(mac, sizeof mac, "0252490%05X", unsigned(i) & 0xFFFFFu);
     texts.push_back(mac);
     texts.push_back("Forged " + std::to_string(i));
   }
@@ -578,32 +595,38 @@ void AnswerForged(CScanPage* page, int n) {
 const std::vector<std::string> kMembers = {"000D88000001", "000D88000002", "000D88000003", "000D88000004",
                                            "000D88000005"};
 
+// What the result line says of the devices it does not show.
+std::string MoreNotListed(int n) { return std::to_string(n) + " more device(s) answered and are not listed."; }
+const char kIncomplete[] = "The list may be incomplete: more devices answered than fit.";
+
 // The group list is full of forged announcers before the members' first
 // announcement. A member that answered the Discover takes the place of a
 // forged announcer when it announces again and is listed; one that never
 // announces again is no device to configure either, and the result says the
-// list may be incomplete, not that nothing was found. The count names the
-// announcers in neither list: the forged ones that found no place or lost
-// theirs, and Ghost.
+// list may be incomplete. The count names every device the page does not
+// show, however it was dropped: each forged announcer, whether it found no
+// place, lost its place to a member or kept one to the merge, and Ghost.
 TEST_F(StatusFlow, DevicesThatAnsweredTakeTheirPlaceAmongAFullListOfAnnouncers) {
-  const int kExtra = 100;
+  const int kForged = kMostScannedDevices + 100;
   const struct {
     bool announceAgain;
     std::vector<std::string> listed;
-    const char* status;
+    std::string status;
     int noResult;
   } cases[] = {
-      {true, kMembers, "2 AP Vezovi group(s) found.\n106 more device(s) answered and are not listed.", 0},
-      {false, {},
-       "The list may be incomplete: more devices answered than fit.\n"
-       "101 more device(s) answered and are not listed.",
+      {true, kMembers, "2 AP Vezovi group(s) found.\n" + MoreNotListed(kForged + 1), 0},
+      // Every device that answered is counted: the forged, the members,
+      // Ghost and the device to configure.
+      {false,
+       {},
+       "No AP Vezovi group was found. " + std::to_string(kForged + 7) + " access point(s) answered.\n" + kIncomplete,
        1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.announceAgain);
     CScanPage* page = scan();
     if (!page->IsScanning()) page->StartScan();
-    AnnounceForged(page, kMostScannedDevices + kExtra);
+    AnnounceForged(page, kForged);
     FeedTwoGroups(page);
     EXPECT_EQ(page->m_groupList.GetCount(), kMostScannedDevices);
     if (c.announceAgain)
@@ -627,10 +650,22 @@ TEST_F(StatusFlow, AFullDeviceListSaysTheListMayBeIncomplete) {
   FeedTwoGroups(page);
   FinishScan();
   EXPECT_TRUE(page->m_groupList.IsEmpty());
-  EXPECT_EQ(Status(page),
-            "The list may be incomplete: more devices answered than fit.\n"
-            "1 more device(s) answered and are not listed.");
+  EXPECT_EQ(Status(page), "No AP Vezovi group was found. " + std::to_string(kMostScannedDevices + 7) +
+                              " access point(s) answered.\n" + kIncomplete);
   EXPECT_EQ(page->m_nNoResult, 1);
+}
+
+// Past what a scan remembers, the count of the devices not shown is a lower
+// bound, and says so: four devices are remembered, ten forged announcers come first.
+TEST_F(StatusFlow, PastWhatTheScanRemembersTheCountIsALowerBound) {
+  CScanPage* page = scan();
+  page->SetRememberedDevices(4);
+  AnnounceForged(page, 10);
+  FeedTwoGroups(page);
+  FinishScan();
+  EXPECT_EQ(Macs(page->m_groupList), kMembers);
+  EXPECT_EQ(Status(page), "2 AP Vezovi group(s) found.\nAt least 4 more devices answered and are not listed.");
+  EXPECT_FALSE(page->MayBeIncomplete());
 }
 
 // The modify page, too, offers no member whose announcement found no place.
@@ -643,15 +678,15 @@ TEST_F(ModifyFlow, AMemberWithoutAPlaceAmongTheAnnouncersIsNotOfferedAsUnconfigu
   EXPECT_EQ(Macs(page->m_groupList), std::vector<std::string>{"000D88000004"});
   EXPECT_EQ(Macs(page->m_deviceList), std::vector<std::string>{"000D88000007"});
   EXPECT_TRUE(page->MayBeIncomplete());
-  EXPECT_EQ(Status(page),
-            "1 AP Vezovi group(s) found.\n"
-            "The list may be incomplete: more devices answered than fit.\n"
-            "2 more device(s) answered and are not listed.");
+  // Not shown: every forged announcer, the four members without a place, Ghost.
+  EXPECT_EQ(Status(page), "1 AP Vezovi group(s) found.\n" + std::string(kIncomplete) + "\n" +
+                              MoreNotListed(kMostScannedDevices + 5));
   Shoot(frame, "modify_scan_incomplete");
 }
 
 // The name check and the candidates see every member that announced, though
-// no announcement of theirs found a place in the group list.
+// no announcement of theirs found a place in the group list. Members are
+// not what the page looks for: they are not counted as devices not listed.
 TEST_F(CreateFlow, MembersWithoutAPlaceAmongTheAnnouncersAreNoCandidatesAndTheirNameIsTaken) {
   const struct {
     const char* newName;
@@ -667,8 +702,42 @@ TEST_F(CreateFlow, MembersWithoutAPlaceAmongTheAnnouncersAreNoCandidatesAndTheir
     FeedTwoGroups(page);
     Ticks(CScanPage::kTicksPerScan);
     EXPECT_EQ(Macs(page->m_deviceList), std::vector<std::string>{"000D88000007"}) << c.newName;
-    EXPECT_EQ(Status(page), std::string(c.line) + "\n101 more device(s) answered and are not listed.");
+    EXPECT_EQ(Status(page), c.line);
     EXPECT_FALSE(page->MayBeIncomplete());
+  }
+}
+
+// Past what a scan remembers (four devices, and ten forged announcers come
+// first), a member whose announcement has a place in the group list is told
+// by its group record: no member is offered and the name check sees its
+// group. When the members' announcements found the group list full as well,
+// nothing tells a member from a device to configure: none is offered, and
+// the result says the list may be incomplete.
+TEST_F(CreateFlow, PastWhatTheScanRemembersAMembersGroupRecordTellsIt) {
+  const struct {
+    const char* newName;
+    int forged;
+    std::vector<std::string> candidates;
+    std::string line;
+  } cases[] = {
+      {"Lobby", 10, {"000D88000007"}, "An AP Vezovi with this name already exists. Please go back and choose another name."},
+      {"Other", 10, {"000D88000007"}, "1 unconfigured access point(s) found."},
+      {"Other",
+       kMostScannedDevices,
+       {},
+       "No unconfigured access point was found. At least 4 access points answered.\n" + std::string(kIncomplete)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.newName + std::string(" ") + std::to_string(c.forged));
+    CScanNewApPage* page = StartScan(c.newName);
+    ASSERT_NE(page, nullptr);
+    page->SetRememberedDevices(4);
+    AnnounceForged(page, c.forged);
+    FeedTwoGroups(page);
+    Ticks(CScanPage::kTicksPerScan);
+    EXPECT_EQ(Macs(page->m_deviceList), c.candidates);
+    EXPECT_EQ(Status(page), c.line);
+    EXPECT_EQ(page->MayBeIncomplete(), c.candidates.empty());
   }
 }
 
