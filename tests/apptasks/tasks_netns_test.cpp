@@ -790,9 +790,11 @@ TEST_F(DeviceTasks, CommunityReadThatFailsSendsNoSet) {
 
 // A Set whose every answer is lost, in either mode: once the Set and its
 // resends have had their time (8 s) the device is asked what it holds. One
-// that took the Set is OK with its answer lost, one that never saw it (every
-// copy lost on the way in) fails; both are settled a few seconds after the
-// Set at most, not at a deadline minutes away.
+// that took the Set is OK with its answer lost; one that never saw it (every
+// copy lost on the way in) fails as a Set that went unanswered, for it
+// answers the read as it was, so that another Set may be tried; both are
+// settled a few seconds after the Set at most, not at a deadline minutes
+// away.
 TEST_F(DeviceTasks, CommunitySetWhoseAnswersAreLostIsSettledOnceItsResendsAreSpent) {
   ASSERT_NO_FATAL_FAILURE(Start(R"(
 [device]
@@ -829,11 +831,11 @@ faults = lose_set=snmp_status:4
   } cases[] = {
       {"000D88F00011", CCommunityTask::kCheckAndEnable, {"000D88F00011", TRUE, kTaskOkAnswerLost, 10000, 15000}, "1",
        "drop answer to set of snmp_status seq 1 at 000D88F00011"},
-      {"000D88F00012", CCommunityTask::kCheckAndEnable, {"000D88F00012", FALSE, " Error!", 8000, 15000}, "0",
+      {"000D88F00012", CCommunityTask::kCheckAndEnable, {"000D88F00012", FALSE, kTaskSetUnanswered, 8000, 15000}, "0",
        "lose set of snmp_status seq 1 at 000D88F00012"},
       {"000D88F00013", CCommunityTask::kDisable, {"000D88F00013", TRUE, kTaskOkAnswerLost, 10000, 15000}, "0",
        "drop answer to set of snmp_status seq 1 at 000D88F00013"},
-      {"000D88F00014", CCommunityTask::kDisable, {"000D88F00014", FALSE, " Error!", 8000, 15000}, "1",
+      {"000D88F00014", CCommunityTask::kDisable, {"000D88F00014", FALSE, kTaskSetUnanswered, 8000, 15000}, "1",
        "lose set of snmp_status seq 1 at 000D88F00014"},
   };
   MemberStore store({"000D88F00011", "000D88F00012", "000D88F00013", "000D88F00014"});
