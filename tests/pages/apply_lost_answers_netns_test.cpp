@@ -339,7 +339,7 @@ TEST_F(LostAnswers, TheLeavingPassAsksAnUnansweredDeviceAgainAndSaysWhatIsKnown)
 
 // A page destroyed, as its frame destroys it, while its leaving pass waits
 // for the devices: the pass ends without writing to it (a write there would
-// land in freed memory), and every task it started is gone.
+// land in freed memory); the fixture sees every task it started end.
 TEST_F(LostAnswers, APageDestroyedDuringTheLeavingPassIsNotWrittenTo) {
   StartThree("faults = no_answer\n");
   auto* first = new ApplyHost(ThreeMembers());
@@ -366,7 +366,6 @@ TEST_F(LostAnswers, APageDestroyedDuringTheLeavingPassIsNotWrittenTo) {
     doomed = nullptr;
   }
   EXPECT_EQ(leaving, CWizardPage::FlowLeaving::kLeftOpen);
-  EXPECT_EQ(CDeviceTask::LiveCount(), 0);
 }
 
 }  // namespace

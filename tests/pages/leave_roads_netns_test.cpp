@@ -155,6 +155,8 @@ class Roads : public LabSuite {
   static void OpenRoads(const std::vector<Device>& lab) {
     lab_ = lab;
     leftOn_.clear();
+    for (const Device& d : lab_)
+      if (d.snmpOn) leftOn_.insert(d.mac);
     OpenLab(Scenario(lab_), kClockScale);
     if (operator_) operator_->devicePassword = kDevicePassword;
   }
@@ -195,7 +197,10 @@ class Roads : public LabSuite {
     const size_t boxes = operator_->boxes.size();
     const int asked = operator_->devicePasswordsAsked;
     bool busyAtABox = false;
-    operator_->onBox = [&] { busyAtABox = busyAtABox || frame->IsBusy(); };
+    operator_->onBox = [&] {
+      busyAtABox = busyAtABox || frame->IsBusy();
+      watch.Look();  // the log as the box came: it is answered before the watch ticks
+    };
     leave();
     operator_->onBox = nullptr;
     watch.Look();
@@ -295,6 +300,8 @@ class Roads : public LabSuite {
   }
 
   static inline std::vector<Device> lab_;
+  // The devices that must have SNMP on: named so by the screen, or on before
+  // any flow took them in.
   static inline std::set<std::string> leftOn_;
   static inline std::vector<std::string> lastCompletion_;  // title, message, notice
   static inline std::string lastLog_;                      // the second run's
@@ -558,6 +565,8 @@ TEST_F(LostSwitchOff, IsAskedAgainAndNeverCalledARefusal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CWizardFrame* frame = Frame(CMainDlg::kModifyFlow);
+    for (const Device& d : lab_)
+      if (d.group && std::string(d.group) == c.group) leftOn_.erase(d.mac);  // from now on the screen tells
     ASSERT_NO_FATAL_FAILURE(ModifyFirstRun(c.group, kLostPassword));
     EXPECT_EQ(SnmpOf(c.slave), "1");
     EXPECT_EQ(SimLines(c.slave, "snmp_status"), 0u) << "the first run wrote the Slave's SNMP status";
