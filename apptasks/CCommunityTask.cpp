@@ -171,9 +171,10 @@ void CCommunityTask::ReadBackAnswered(int code) {
   const CString write = m_list["Private Community String"]->value;
   const BOOL holds =
       code == 0 && status == m_strWrittenStatus && read == kDefaultReadCommunity && write == kDefaultWriteCommunity;
-  // Unchanged: the Set never reached the device, which does answer.
-  m_bSetUnanswered = !holds && code == 0 && status == m_strReadStatus && read == m_strReadCommunity &&
-                     write == m_strWriteCommunity;
+  // Unchanged, with its SNMP status still the one the Set was to change: the
+  // Set never reached the device, which does answer.
+  m_bSetUnanswered = !holds && code == 0 && status != m_strWrittenStatus && status == m_strReadStatus &&
+                     read == m_strReadCommunity && write == m_strWriteCommunity;
   m_bAnswerLost = holds;
   m_bNoAnswer = code == QUAV_TIMEOUT;
   m_bFailed = !holds;
