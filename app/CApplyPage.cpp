@@ -30,6 +30,8 @@ const char* const kTextKeys[] = {
     "IDS_STR_SNMP_STILL_ON", "IDS_MSG_SNMP_STILL_ON", "IDS_STR_BUSY_CLOSE_AFTER_PASS",
     "IDS_STR_NO_REPLY", "IDS_STR_NO_REPLY_AGAIN", "IDS_STR_SNMP_MAY_BE_ON", "IDS_MSG_SNMP_IS_ON_DEVICE",
     "IDS_MSG_SNMP_MAY_BE_ON_DEVICE", "IDS_MSG_SNMP_OFF_ADVICE", "IDS_UI_DONE_MORE", "IDS_STR_VERSION_ZERO",
+    "IDS_STR_SNMP_NOT_SWITCHED_OFF", "IDS_MSG_SNMP_NOT_SWITCHED_OFF_DEVICE", "IDS_STR_BUSY_CLOSING",
+    "IDS_STR_BUSY_CLOSE_AFTER_BOX",
 };
 
 
@@ -464,7 +466,14 @@ void CApplyPage::LogLastLine() {
 }
 
 void CApplyPage::OnRefusedWhileBusy() {
-  Log(m_bInPass || m_bLeavingPass ? "IDS_STR_BUSY_CLOSE_AFTER_PASS" : "IDS_STR_BUSY_CLOSE_LATER", {});
+  LPCTSTR key = "IDS_STR_BUSY_CLOSE_LATER";
+  if (m_leaving == Leaving::kClosing)
+    key = "IDS_STR_BUSY_CLOSING";
+  else if (m_leaving == Leaving::kBox)
+    key = "IDS_STR_BUSY_CLOSE_AFTER_BOX";
+  else if (m_bInPass || m_leaving == Leaving::kPass)
+    key = "IDS_STR_BUSY_CLOSE_AFTER_PASS";
+  Log(key, {});
 }
 
 void CApplyPage::SetMainBusy(int busy) {

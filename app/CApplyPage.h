@@ -76,8 +76,8 @@ CString PickAutoAddress(const CString& prefix, int& counter, const CString& netm
                         const std::function<bool(const CString&)>& taken);
 
 // The box after a leaving pass that left SNMP on: a line per device, as
-// many as the box has room for, each saying whether it refused (SNMP is on)
-// or did not answer (it may be); `text` gives a language text by its key.
+// many as the box has room for, each saying what is known of it
+// (StillOnKinds); `text` gives a language text by its key.
 CString StillOnBoxText(const std::vector<CFlowRecord::Device>& stillOn, const std::function<CString(LPCTSTR)>& text);
 
 class CApplyPage : public CWizardPage {
@@ -100,8 +100,10 @@ class CApplyPage : public CWizardPage {
   // device off the flow is left once that line has been seen.
   FlowLeaving OnCancelFlow() override;
   void OnFlowLeft() override;
-  // A line in the log: the wizard can be closed once the run, or the pass
-  // that switches SNMP off again, has ended.
+  // A line in the log, saying when the wizard can be closed: once the run,
+  // or the pass that switches SNMP off again, has ended; in a moment, in the
+  // wait before a leaving flow closes; once the box that names the devices
+  // left on is answered.
   void OnRefusedWhileBusy() override;
   BOOL IsStopped() const { return m_bStopped; }
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -285,10 +287,12 @@ class CApplyPage : public CWizardPage {
   // member too, a line each. A refused password is followed, quietly, by
   // the next one the record holds for the device, so that nothing waits for
   // the operator inside the pass; a device that refuses them all is named
-  // after it. A device that did not answer is asked once more, with each
-  // password again, once the others are settled. A device whose switch-off
-  // is confirmed leaves the record; the record learns of one that is not
-  // whether it answered. FALSE when the page went or stopped meanwhile.
+  // after it. A device that did not answer the switch-off (whether or not
+  // it answered the reads) is asked once more, with each password again,
+  // once the others are settled. A device whose switch-off is confirmed
+  // leaves the record; the record learns of one that is not what is known
+  // of it (CFlowRecord::Device::LeftOn). FALSE when the page went or
+  // stopped meanwhile.
   BOOL SwitchSnmpOff(BOOL members);
   struct PassDevice {
     enum State { kRunning, kReported, kAskAgain, kDone };
@@ -396,7 +400,10 @@ class CApplyPage : public CWizardPage {
   std::mutex m_passLock;
   std::vector<PassDevice> m_pass;
   std::atomic<bool> m_bInPass{false};  // read by the reports on their threads
-  BOOL m_bLeavingPass = FALSE;         // OnCancelFlow runs: its pass, closing wait or box
+  // Where OnCancelFlow stands: its pass, the wait before the flow closes, or
+  // the box that names the devices left on.
+  enum class Leaving { kNo, kPass, kClosing, kBox };
+  Leaving m_leaving = Leaving::kNo;
   CFlowRecord m_ownRecord;
   // The apply command's outcome (the member's in the first run, the
   // target's in the second): kNoAnswerYet until its answer or time-out.

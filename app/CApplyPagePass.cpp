@@ -42,12 +42,13 @@ BOOL CApplyPage::SwitchSnmpOff(BOOL members) {
     std::lock_guard<std::mutex> lock(m_passLock);
     m_pass = devices;
   }
+  HWND self = m_hWnd;
   m_bInPass = true;
   for (size_t i = 0; i < devices.size(); ++i) StartSwitchOff(i);
   for (;;) {
     if (!SettleSwitchOffs() && !AskUnansweredAgain()) break;
     if (!Wait(kPollWait)) {
-      m_bInPass = false;
+      if (::IsWindow(self)) m_bInPass = false;  // else the page is gone with its flag
       return FALSE;
     }
   }
@@ -128,7 +129,10 @@ BOOL CApplyPage::SettleSwitchOffs() {
       StartSwitchOff(i);
       continue;
     }
-    const BOOL unanswered = !device.ok && device.message == kTaskNoAnswer;
+    // A switch-off that never reached the device is a switch-off it did not
+    // answer, whether or not it answered the reads.
+    const BOOL notReached = !device.ok && device.message == kTaskSetUnanswered;
+    const BOOL unanswered = notReached || (!device.ok && device.message == kTaskNoAnswer);
     if (unanswered && device.round == 1) {
       {
         std::lock_guard<std::mutex> lock(m_passLock);
@@ -138,14 +142,18 @@ BOOL CApplyPage::SettleSwitchOffs() {
       continue;
     }
     // What is known of a device the pass could not switch off: one that
-    // answered is on; after no answer, or a request that could not go out,
-    // it may be.
-    const BOOL known = !unanswered && !IsQUAVFailureText(device.message);
+    // answered the switch-off refused it; one that answered only the reads
+    // still has SNMP on; after no answer, or a request that could not go
+    // out, it may have.
+    using LeftOn = CFlowRecord::Device::LeftOn;
+    const LeftOn leftOn = notReached                                         ? LeftOn::kNotReached
+                          : unanswered || IsQUAVFailureText(device.message) ? LeftOn::kMayBeOn
+                                                                             : LeftOn::kRefused;
     if (device.ok) {
       Record().Closed(device.mac);
       if (device.row >= 0) SetCell(device.row, kColSnmpStatus, kSnmpOff);
     } else {
-      Record().NotClosed(device.mac, known);
+      Record().NotClosed(device.mac, leftOn);
     }
     const StepStatus status = device.ok    ? OkStatus(device.message)
                               : refused    ? StepStatus::kPasswordError
@@ -185,12 +193,11 @@ BOOL CApplyPage::AskUnansweredAgain() {
 
 CWizardPage::FlowLeaving CApplyPage::OnCancelFlow() {
   if (!m_nEntered || m_bStopped || Record().IsEmpty()) return FlowLeaving::kNothingOpen;
-  // Until the flow is gone, a close is told what it is told during the pass:
-  // in the pass's closing wait and under the box that names the devices
-  // left on as well.
-  m_bLeavingPass = TRUE;
+  // Until the flow is gone, a close is told where the leaving stands.
+  HWND self = m_hWnd;
+  m_leaving = Leaving::kPass;
   const FlowLeaving leaving = LeavingPass();
-  m_bLeavingPass = FALSE;
+  if (::IsWindow(self)) m_leaving = Leaving::kNo;  // else the page is gone with its flag
   return leaving;
 }
 
@@ -202,6 +209,7 @@ CWizardPage::FlowLeaving CApplyPage::LeavingPass() {
   if (!SwitchSnmpOff(FALSE)) return FlowLeaving::kLeftOpen;
   const std::vector<CFlowRecord::Device> stillOn = Record().OpenDevices();
   LogStillOnLine(stillOn);
+  m_leaving = stillOn.empty() ? Leaving::kClosing : Leaving::kBox;
   if (stillOn.empty() && !Wait(kLastLineShown)) return FlowLeaving::kSettled;
   SetMainBusy(0);
   SetBusy(FALSE);
@@ -216,15 +224,10 @@ void CApplyPage::LogStillOnLine(const std::vector<CFlowRecord::Device>& stillOn)
     LogLine(Text("IDS_STR_SNMP_OFF_DONE"));
     return;
   }
-  for (const bool refused : {true, false}) {
-    int count = 0;
+  for (const StillOnKind& kind : StillOnKinds(stillOn)) {
     CString macs;
-    for (const CFlowRecord::Device& device : stillOn) {
-      if (device.refused != refused) continue;
-      ++count;
-      macs += (macs.IsEmpty() ? "" : ", ") + device.mac;
-    }
-    if (count) Log(refused ? "IDS_STR_SNMP_STILL_ON" : "IDS_STR_SNMP_MAY_BE_ON", {count, macs});
+    for (const CFlowRecord::Device& device : kind.devices) macs += (macs.IsEmpty() ? "" : ", ") + device.mac;
+    Log(kind.texts->line, {int(kind.devices.size()), macs});
   }
 }
 
@@ -233,19 +236,15 @@ void CApplyPage::TellStillOn(const std::vector<CFlowRecord::Device>& stillOn) {
 }
 
 CString StillOnBoxText(const std::vector<CFlowRecord::Device>& stillOn, const std::function<CString(LPCTSTR)>& text) {
-  // Those that refused first; a line each, as many as the box has room for.
-  std::vector<CFlowRecord::Device> ordered;
-  for (const bool refused : {true, false})
-    for (const CFlowRecord::Device& device : stillOn)
-      if (device.refused == refused) ordered.push_back(device);
+  // Kind by kind; a line each, as many as the box has room for.
+  std::vector<std::pair<CFlowRecord::Device, LPCTSTR>> ordered;
+  for (const StillOnKind& kind : StillOnKinds(stillOn))
+    for (const CFlowRecord::Device& device : kind.devices) ordered.emplace_back(device, kind.texts->box);
   const size_t kLines = 3;
   const size_t shown = ordered.size() > kLines ? kLines - 1 : ordered.size();
   CString names;
-  for (size_t i = 0; i < shown; ++i) {
-    const CFlowRecord::Device& device = ordered[i];
-    const CString format = text(device.refused ? "IDS_MSG_SNMP_IS_ON_DEVICE" : "IDS_MSG_SNMP_MAY_BE_ON_DEVICE");
-    names += (names.IsEmpty() ? "" : "\n") + NameDevices({device}, format);
-  }
+  for (size_t i = 0; i < shown; ++i)
+    names += (names.IsEmpty() ? "" : "\n") + NameDevices({ordered[i].first}, text(ordered[i].second));
   if (shown < ordered.size()) names += "\n" + FormatLangText(text("IDS_UI_DONE_MORE"), {int(ordered.size() - shown)});
   return FormatLangText(text("IDS_MSG_SNMP_STILL_ON"), {names}) + "\n" + text("IDS_MSG_SNMP_OFF_ADVICE");
 }

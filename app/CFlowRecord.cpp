@@ -62,9 +62,9 @@ void CFlowRecord::Closed(const CString& mac) {
                m_open.end());
 }
 
-void CFlowRecord::NotClosed(const CString& mac, bool refused) {
+void CFlowRecord::NotClosed(const CString& mac, Device::LeftOn why) {
   std::lock_guard<std::mutex> lock(m_lock);
-  if (Device* device = Held(mac)) device->refused = refused;
+  if (Device* device = Held(mac)) device->leftOn = why;
 }
 
 std::vector<CFlowRecord::Device> CFlowRecord::OpenDevices() const {
@@ -123,16 +123,23 @@ CString NameDevices(const std::vector<CFlowRecord::Device>& devices, const CStri
   return names;
 }
 
-CString StillOnText(const std::vector<CFlowRecord::Device>& stillOn, const CString& isOnFormat,
-                    const CString& mayBeOnFormat, const DeviceNamer& name) {
-  CString text;
-  for (const bool refused : {true, false}) {
-    std::vector<CFlowRecord::Device> some;
+std::vector<StillOnKind> StillOnKinds(const std::vector<CFlowRecord::Device>& stillOn) {
+  using LeftOn = CFlowRecord::Device::LeftOn;
+  static const struct {
+    LeftOn leftOn;
+    StillOnTexts texts;
+  } kKinds[] = {
+      {LeftOn::kRefused, {"IDS_STR_SNMP_STILL_ON", "IDS_MSG_SNMP_IS_ON_DEVICE", "IDS_UI_DONE_STILL_ON"}},
+      {LeftOn::kNotReached,
+       {"IDS_STR_SNMP_NOT_SWITCHED_OFF", "IDS_MSG_SNMP_NOT_SWITCHED_OFF_DEVICE", "IDS_UI_DONE_NOT_SWITCHED_OFF"}},
+      {LeftOn::kMayBeOn, {"IDS_STR_SNMP_MAY_BE_ON", "IDS_MSG_SNMP_MAY_BE_ON_DEVICE", "IDS_UI_DONE_MAY_BE_ON"}},
+  };
+  std::vector<StillOnKind> kinds;
+  for (const auto& kind : kKinds) {
+    StillOnKind some{&kind.texts, {}};
     for (const CFlowRecord::Device& device : stillOn)
-      if (device.refused == refused) some.push_back(device);
-    if (some.empty()) continue;
-    if (!text.IsEmpty()) text += "\n\n";
-    text += FormatLangText(refused ? isOnFormat : mayBeOnFormat, {name(some)});
+      if (device.leftOn == kind.leftOn) some.devices.push_back(device);
+    if (!some.devices.empty()) kinds.push_back(some);
   }
-  return text;
+  return kinds;
 }

@@ -16,7 +16,6 @@
 // threads, so every operation takes the record's lock.
 #pragma once
 
-#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -28,9 +27,13 @@ class CFlowRecord {
     CString mac;
     std::vector<CString> addresses;  // in the order learnt; a single one once it is known
     std::vector<CString> passwords;  // the likeliest first
-    // The last pass that tried it had its answer: it refused, so SNMP is on
-    // there. FALSE while no pass tried it, or none had an answer from it.
-    bool refused = false;
+    // What the last pass that tried it, and could not switch it off, learnt.
+    enum class LeftOn {
+      kMayBeOn,     // nothing: no pass tried it, or none had an answer from it
+      kRefused,     // it answered the switch-off with a refusal: SNMP is on
+      kNotReached,  // it answered the reads, never the switch-off, and has SNMP on
+    };
+    LeftOn leftOn = LeftOn::kMayBeOn;
     // Held since before the first run of the group now in work: it was
     // switched on for a group the operator went back from.
     bool earlierGroup = false;
@@ -52,9 +55,8 @@ class CFlowRecord {
   void MayBeKeyedWith(const CString& mac, const CString& password);
   // Its switch-off was confirmed.
   void Closed(const CString& mac);
-  // A pass could not switch it off: it `refused` (it answered), or no
-  // answer came.
-  void NotClosed(const CString& mac, bool refused);
+  // A pass could not switch it off, and learnt `why`.
+  void NotClosed(const CString& mac, Device::LeftOn why);
   // The devices still held, in the order they were opened.
   std::vector<Device> OpenDevices() const;
   // The device held under `mac`; FALSE when none is.
@@ -88,9 +90,18 @@ class CFlowRecord {
 CString MacText(const CString& mac);
 // A line per device, each `format` with its addresses and its MAC in the colon form.
 CString NameDevices(const std::vector<CFlowRecord::Device>& devices, const CString& format);
-// What the operator is told of the devices left on: those that refused
-// under `isOnFormat`, those that did not answer under `mayBeOnFormat`, each
-// list as `name` gives it, a blank line between the two.
-using DeviceNamer = std::function<CString(const std::vector<CFlowRecord::Device>&)>;
-CString StillOnText(const std::vector<CFlowRecord::Device>& stillOn, const CString& isOnFormat,
-                    const CString& mayBeOnFormat, const DeviceNamer& name);
+// How the operator is told of one kind of device left on, as language keys:
+// in the pass's last lines (a count and the MACs), in the box after a
+// leaving pass (a line per device: its addresses and MAC) and on the
+// completion page (a heading over the names).
+struct StillOnTexts {
+  LPCTSTR line, box, page;
+};
+// The devices left on, kind by kind in the order they are told: those that
+// refused, those the switch-off never reached, those that did not answer;
+// only the kinds that have a device.
+struct StillOnKind {
+  const StillOnTexts* texts;
+  std::vector<CFlowRecord::Device> devices;
+};
+std::vector<StillOnKind> StillOnKinds(const std::vector<CFlowRecord::Device>& stillOn);

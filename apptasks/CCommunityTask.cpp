@@ -89,13 +89,16 @@ void CCommunityTask::ReadAnswered(int code) {
     if (!m_pList) EndWithoutProgress();
     return;
   }
+  const CString read = m_list["Public Community String"]->value;
+  const CString write = m_list["Private Community String"]->value;
+  const CString status = m_list["SNMP Status"]->value;
+  m_strReadStatus = status;
+  m_strReadCommunity = read;
+  m_strWriteCommunity = write;
   if (m_nMode == kDisable) {
     SendSet("0");
     return;
   }
-  const CString read = m_list["Public Community String"]->value;
-  const CString write = m_list["Private Community String"]->value;
-  const CString status = m_list["SNMP Status"]->value;
   const int row = FindRow(m_strRowMac);
   if (status == "1" && read == kDefaultReadCommunity && write == kDefaultWriteCommunity) {
     m_bFailed = 0;
@@ -163,9 +166,15 @@ void CCommunityTask::ReadBackAnswered(int code) {
   if (Closing()) return;
   HandlerScope scope(this);
   if (code == QUAV_TIMEOUT && SendReadBack()) return;  // asked once more
-  const BOOL holds = code == 0 && m_list["SNMP Status"]->value == m_strWrittenStatus &&
-                     m_list["Public Community String"]->value == kDefaultReadCommunity &&
-                     m_list["Private Community String"]->value == kDefaultWriteCommunity;
+  const CString status = m_list["SNMP Status"]->value;
+  const CString read = m_list["Public Community String"]->value;
+  const CString write = m_list["Private Community String"]->value;
+  const BOOL holds =
+      code == 0 && status == m_strWrittenStatus && read == kDefaultReadCommunity && write == kDefaultWriteCommunity;
+  // Unchanged, with its SNMP status still the one the Set was to change: the
+  // Set never reached the device, which does answer.
+  m_bSetUnanswered = !holds && code == 0 && status != m_strWrittenStatus && status == m_strReadStatus &&
+                     read == m_strReadCommunity && write == m_strWriteCommunity;
   m_bAnswerLost = holds;
   m_bNoAnswer = code == QUAV_TIMEOUT;
   m_bFailed = !holds;
@@ -183,5 +192,9 @@ void CCommunityTask::Progress() {
   else if (!m_strFailure.IsEmpty())
     Report(FALSE, m_strRowMac, m_strFailure);
   else
-    Report(FALSE, m_strRowMac, m_bPasswordError ? kTaskPasswordError : m_bNoAnswer ? kTaskNoAnswer : kTaskError);
+    Report(FALSE, m_strRowMac,
+           m_bPasswordError   ? kTaskPasswordError
+           : m_bNoAnswer      ? kTaskNoAnswer
+           : m_bSetUnanswered ? kTaskSetUnanswered
+                              : kTaskError);
 }

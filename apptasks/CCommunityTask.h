@@ -9,11 +9,14 @@
 // after a failure; success needs the device's answers to the read and to the
 // Set when one is sent. A Set whose answers never came is settled, once its
 // resends are spent, by a read of the same variables: the device holding
-// what was written is a success (kTaskOkAnswerLost), anything else a
-// failure; an answer to the Set that comes after that changes nothing. A
-// failure after which no answer came at all (a read unanswered through its
-// tries, or a Set and its read-backs) is reported as kTaskNoAnswer. The task
-// ends itself (DeviceTask.h); its creator never deletes it.
+// what was written is a success (kTaskOkAnswerLost), the device holding what
+// the first read found, its SNMP status other than the one written, is a
+// failure that another Set may mend (kTaskSetUnanswered), anything else a
+// plain failure; an answer to the Set that comes after that changes
+// nothing. A failure after which no answer came at all (a read unanswered
+// through its tries, or a Set and its read-backs) is reported as
+// kTaskNoAnswer. The task ends itself (DeviceTask.h); its creator never
+// deletes it.
 #pragma once
 
 #include "DeviceTask.h"
@@ -61,6 +64,8 @@ class CCommunityTask : public CDeviceTask {
   SnmpOnSentProc m_pfnSnmpOnSent = nullptr;
   CString m_strTargetMac;
   CString m_strWrittenStatus;  // the SNMP status the Set wrote
+  // What the first read found: status, read and write community.
+  CString m_strReadStatus, m_strReadCommunity, m_strWriteCommunity;
   int m_nReadsLeft = 0;  // further reads after unanswered ones
   unsigned long m_nProgressDuration = 1000;
   std::atomic<int> m_bPasswordError{0};
@@ -70,6 +75,7 @@ class CCommunityTask : public CDeviceTask {
   std::atomic<int> m_bFailed{0};
   std::atomic<int> m_bAnswered{0};  // the read, and the Set when one went out, answered with success
   std::atomic<int> m_bAnswerLost{0};  // the Set's success was read back
+  std::atomic<int> m_bSetUnanswered{0};  // the read-back found the device as the first read did
   CString m_strFailure;             // a Set that could not be sent, reported instead of kTaskError
   CString m_strText1, m_strText2, m_strText3;
 };

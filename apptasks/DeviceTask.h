@@ -38,6 +38,10 @@ inline constexpr char kTaskNoAnswer[] = "NOANSWER";
 // A success whose answers never came: asked afterwards, the device showed
 // that it holds what was written.
 inline constexpr char kTaskOkAnswerLost[] = "OKANSWERLOST";
+// A Set and its resends went unanswered, and the device, asked afterwards,
+// answered and showed what it held before: the Set never reached it, and
+// another may.
+inline constexpr char kTaskSetUnanswered[] = "SETUNANSWERED";
 
 // The tasks' own client class.
 class CQUAVTaskClient : public AlQUAVClient {

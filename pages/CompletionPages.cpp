@@ -19,9 +19,9 @@ void RegisterCompletionPages() {
 namespace {
 
 // Each list takes at most this many lines: the names, or one fewer and a
-// count of the rest; two each when all three lists show, so that they fit
+// count of the rest; fewer when three or four lists show, so that they fit
 // the page.
-const size_t kNamedDevices = 4, kNamedInThreeLists = 2;
+const size_t kNamedDevices = 4, kNamedInThreeLists = 2, kNamedInFourLists = 1;
 
 }  // namespace
 
@@ -74,27 +74,25 @@ void CCompletionPage::OnEnterPage() {
                                     [](const CFlowRecord::Device& device) { return device.earlierGroup; });
   SetLangText(m_stcTitle, m_pApp, onlyEarlierGroups ? "IDS_UI_COMPLETED" : "IDS_UI_COMPLETED_FAILED");
   SetLangText(m_stcMessage, m_pApp, onlyEarlierGroups ? m_earlierGroupKey : m_failureKey);
-  const auto refused = [](const CFlowRecord::Device& device) { return device.refused; };
-  const bool threeLists = !failed.empty() && std::any_of(stillOn.begin(), stillOn.end(), refused) &&
-                          !std::all_of(stillOn.begin(), stillOn.end(), refused);
-  const size_t lines = threeLists ? kNamedInThreeLists : kNamedDevices;
+  const std::vector<StillOnKind> kinds = StillOnKinds(stillOn);
+  const size_t lists = (failed.empty() ? 0 : 1) + kinds.size();
+  const size_t lines = lists >= 4 ? kNamedInFourLists : lists == 3 ? kNamedInThreeLists : kNamedDevices;
   CString named;
   if (!failed.empty())
     named = FormatLangText(LangText(m_pApp, "IDS_UI_DONE_FAILED_MEMBERS"), {NameSome(failed, lines)});
-  if (!stillOn.empty()) {
+  for (const StillOnKind& kind : kinds) {
     if (!named.IsEmpty()) named += "\n\n";  // a blank line between the lists
-    named += StillOnText(stillOn, LangText(m_pApp, "IDS_UI_DONE_STILL_ON"), LangText(m_pApp, "IDS_UI_DONE_MAY_BE_ON"),
-                         [&](const std::vector<CFlowRecord::Device>& some) { return NameSome(some, lines); });
+    named += FormatLangText(LangText(m_pApp, kind.texts->page), {NameSome(kind.devices, lines)});
   }
   m_stcNotice.SetWindowText(named);
 }
 
 CString CCompletionPage::NameSome(const std::vector<CFlowRecord::Device>& devices, size_t lines) const {
-  const size_t shown = devices.size() > lines ? lines - 1 : devices.size();
+  const size_t shown = devices.size() <= lines ? devices.size() : lines > 1 ? lines - 1 : 1;
   CString names =
       NameDevices({devices.begin(), devices.begin() + long(shown)}, LangText(m_pApp, "IDS_MSG_SNMP_STILL_ON_DEVICE"));
   if (shown < devices.size())
-    names += "\n" + FormatLangText(LangText(m_pApp, "IDS_UI_DONE_MORE"), {int(devices.size() - shown)});
+    names += (lines > 1 ? "\n" : " ") + FormatLangText(LangText(m_pApp, "IDS_UI_DONE_MORE"), {int(devices.size() - shown)});
   return names;
 }
 

@@ -7,9 +7,9 @@
 // The texts follow the showing's record (CFlowRecord): when a member failed
 // a step of the group's runs, or some device still has SNMP on, the page
 // says that the group was set up with failures and names those members and
-// devices, apart those that refused to switch SNMP off (it is on there) from
-// those that did not answer (it may be), and it leaves out the notice that
-// SNMP was turned off. When every member succeeded and the only devices left
+// devices, each kind of device left on apart (StillOnKinds: those that
+// refused, those the switch-off never reached, those that did not answer),
+// and it leaves out the notice that SNMP was turned off. When every member succeeded and the only devices left
 // on were switched on for a group the operator went back from, the message
 // says so instead.
 #pragma once
@@ -42,7 +42,8 @@ class CCompletionPage : public CWizardPage {
 
  private:
   // The names of `devices` in at most `lines` lines: all of them, or one
-  // fewer and the count of the rest.
+  // fewer and the count of the rest; in one line, the first name and the
+  // count of the rest.
   CString NameSome(const std::vector<CFlowRecord::Device>& devices, size_t lines) const;
 
   LPCTSTR m_successKey;

@@ -149,36 +149,58 @@ TEST(FlowRecord, DevicesAreNamedALineEach) {
 // What a pass learnt of a device it could not switch off, and whether the
 // device was opened for the group now in work: a first run of a group takes
 // every device held so far as an earlier group's until it is opened again.
-// The text that tells of the devices left on lists those that refused, then
-// those that did not answer, a blank line between.
+// The devices left on are told kind by kind: those that refused, those the
+// switch-off never reached, those that did not answer, each kind with its
+// own texts for the log line, the box and the completion page.
 TEST(FlowRecord, DevicesLeftOnAreToldApartByWhatThePassLearntAndByTheirGroup) {
+  using LeftOn = CFlowRecord::Device::LeftOn;
   CFlowRecord record;
-  record.Opened("000D88A00001", "10.0.0.1", "");
-  record.Opened("000D88A00002", "10.0.0.2", "");
-  record.Opened("000D88A00003", "10.0.0.3", "");
-  record.NotClosed("000D88A00001", true);
-  record.NotClosed("000D88A00002", false);
-  record.NotClosed("000D88A00009", true);  // not held: nothing
+  for (const char* mac : {"000D88A00001", "000D88A00002", "000D88A00003", "000D88A00004", "000D88A00005"})
+    record.Opened(mac, "10.0.0.1", "");
+  record.NotClosed("000D88A00001", LeftOn::kMayBeOn);
+  record.NotClosed("000D88A00002", LeftOn::kNotReached);
+  record.NotClosed("000D88A00003", LeftOn::kRefused);
+  record.NotClosed("000D88A00005", LeftOn::kNotReached);
+  record.NotClosed("000D88A00005", LeftOn::kMayBeOn);  // the last pass's word counts
+  record.NotClosed("000D88A00009", LeftOn::kRefused);  // not held: nothing
   record.GroupRunStarts();
   record.Opened("000D88A00003", "10.0.0.3", "");
   const struct {
     const char* mac;
-    bool refused, earlierGroup;
-  } expected[] = {
-      {"000D88A00001", true, true}, {"000D88A00002", false, true}, {"000D88A00003", false, false}};
+    LeftOn leftOn;
+    bool earlierGroup;
+  } expected[] = {{"000D88A00001", LeftOn::kMayBeOn, true},
+                  {"000D88A00002", LeftOn::kNotReached, true},
+                  {"000D88A00003", LeftOn::kRefused, false},
+                  {"000D88A00004", LeftOn::kMayBeOn, true},
+                  {"000D88A00005", LeftOn::kMayBeOn, true}};
   for (const auto& e : expected) {
     const CFlowRecord::Device device = Held(record, e.mac);
-    EXPECT_EQ(device.refused, e.refused) << e.mac;
+    EXPECT_EQ(device.leftOn, e.leftOn) << e.mac;
     EXPECT_EQ(device.earlierGroup, e.earlierGroup) << e.mac;
   }
   EXPECT_FALSE(IsOpen(record, "000D88A00009"));
-  const DeviceNamer name = [](const std::vector<CFlowRecord::Device>& some) { return NameDevices(some, "%s [%s]"); };
-  EXPECT_EQ(StillOnText(record.OpenDevices(), "on:\n%s", "maybe:\n%s", name),
-            "on:\n10.0.0.1 [00:0D:88:A0:00:01]\n\nmaybe:\n10.0.0.2 [00:0D:88:A0:00:02]\n10.0.0.3 [00:0D:88:A0:00:03]");
-  record.Closed("000D88A00001");
-  EXPECT_EQ(StillOnText(record.OpenDevices(), "on:\n%s", "maybe:\n%s", name),
-            "maybe:\n10.0.0.2 [00:0D:88:A0:00:02]\n10.0.0.3 [00:0D:88:A0:00:03]");
-  EXPECT_EQ(StillOnText({}, "on:\n%s", "maybe:\n%s", name), "");
+
+  auto told = [](const std::vector<CFlowRecord::Device>& stillOn) {
+    Strings kinds;
+    for (const StillOnKind& kind : StillOnKinds(stillOn)) {
+      std::string text = std::string(kind.texts->line) + " " + kind.texts->box + " " + kind.texts->page + ":";
+      for (const std::string& mac : Macs(kind.devices)) text += " " + mac;
+      kinds.push_back(text);
+    }
+    return kinds;
+  };
+  const std::string kRefused = "IDS_STR_SNMP_STILL_ON IDS_MSG_SNMP_IS_ON_DEVICE IDS_UI_DONE_STILL_ON:";
+  const std::string kNotReached =
+      "IDS_STR_SNMP_NOT_SWITCHED_OFF IDS_MSG_SNMP_NOT_SWITCHED_OFF_DEVICE IDS_UI_DONE_NOT_SWITCHED_OFF:";
+  const std::string kMayBeOn = "IDS_STR_SNMP_MAY_BE_ON IDS_MSG_SNMP_MAY_BE_ON_DEVICE IDS_UI_DONE_MAY_BE_ON:";
+  EXPECT_EQ(told(record.OpenDevices()),
+            (Strings{kRefused + " 000D88A00003", kNotReached + " 000D88A00002",
+                     kMayBeOn + " 000D88A00001 000D88A00004 000D88A00005"}));
+  record.Closed("000D88A00003");
+  record.Closed("000D88A00002");
+  EXPECT_EQ(told(record.OpenDevices()), (Strings{kMayBeOn + " 000D88A00001 000D88A00004 000D88A00005"}));
+  EXPECT_EQ(told({}), Strings{});
   EXPECT_EQ(MacText("000D88C00001"), "00:0D:88:C0:00:01");
 }
 

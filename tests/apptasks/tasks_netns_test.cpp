@@ -790,8 +790,11 @@ TEST_F(DeviceTasks, CommunityReadThatFailsSendsNoSet) {
 
 // A Set whose every answer is lost, in either mode: once the Set and its
 // resends have had their time (8 s) the device is asked what it holds. One
-// that took the Set is OK with its answer lost, one that never saw it (every
-// copy lost on the way in) fails; both are settled a few seconds after the
+// that took the Set is OK with its answer lost; one that never saw it (every
+// copy lost on the way in) fails as a Set that went unanswered, for it
+// answers the read as it was, so that another Set may be tried; but not one
+// whose SNMP status was already the one written (its SNMP is off, only its
+// communities are not the wizard's). Each is settled a few seconds after the
 // Set at most, not at a deadline minutes away.
 TEST_F(DeviceTasks, CommunitySetWhoseAnswersAreLostIsSettledOnceItsResendsAreSpent) {
   ASSERT_NO_FATAL_FAILURE(Start(R"(
@@ -819,6 +822,13 @@ snmp_status = 1
 read_community = quorin
 write_community = velmont
 faults = lose_set=snmp_status:4
+[device]
+mac = 000D88F00015
+ip = 10.250.0.95
+snmp_status = 0
+read_community = public
+write_community = private
+faults = lose_set=snmp_status:4
 )"));
   const struct {
     const char* mac;
@@ -829,19 +839,21 @@ faults = lose_set=snmp_status:4
   } cases[] = {
       {"000D88F00011", CCommunityTask::kCheckAndEnable, {"000D88F00011", TRUE, kTaskOkAnswerLost, 10000, 15000}, "1",
        "drop answer to set of snmp_status seq 1 at 000D88F00011"},
-      {"000D88F00012", CCommunityTask::kCheckAndEnable, {"000D88F00012", FALSE, " Error!", 8000, 15000}, "0",
+      {"000D88F00012", CCommunityTask::kCheckAndEnable, {"000D88F00012", FALSE, kTaskSetUnanswered, 8000, 15000}, "0",
        "lose set of snmp_status seq 1 at 000D88F00012"},
       {"000D88F00013", CCommunityTask::kDisable, {"000D88F00013", TRUE, kTaskOkAnswerLost, 10000, 15000}, "0",
        "drop answer to set of snmp_status seq 1 at 000D88F00013"},
-      {"000D88F00014", CCommunityTask::kDisable, {"000D88F00014", FALSE, " Error!", 8000, 15000}, "1",
+      {"000D88F00014", CCommunityTask::kDisable, {"000D88F00014", FALSE, kTaskSetUnanswered, 8000, 15000}, "1",
        "lose set of snmp_status seq 1 at 000D88F00014"},
+      {"000D88F00015", CCommunityTask::kDisable, {"000D88F00015", FALSE, " Error!", 8000, 15000}, "0",
+       "lose set of snmp_status seq 1 at 000D88F00015"},
   };
-  MemberStore store({"000D88F00011", "000D88F00012", "000D88F00013", "000D88F00014"});
+  MemberStore store({"000D88F00011", "000D88F00012", "000D88F00013", "000D88F00014", "000D88F00015"});
   Reports reports;
   TaskStopGuard stopTasks;  // before the reports and the store go
   const DWORD start = GetTickCount();
   for (const auto& c : cases) ASSERT_TRUE(NewCommunityTask(&store.list, c.mac, "", c.mode, reports)->Start());
-  ASSERT_TRUE(testkit::PumpUntil([&] { return reports.Count() == 4; }, 30000)) << sim_->Log();
+  ASSERT_TRUE(testkit::PumpUntil([&] { return reports.Count() == 5; }, 30000)) << sim_->Log();
   const std::string log = sim_->Log();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mac);

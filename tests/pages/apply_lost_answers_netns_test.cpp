@@ -4,7 +4,7 @@
 // planned is named failed; every copy of one request lost on the way: the
 // request is sent again. And a flow whose Master really failed: Next names
 // it with its step, and Cancel switches SNMP off again on every member the
-// run reached.
+// run reached, also with the page destroyed in the middle of that pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -335,6 +335,37 @@ TEST_F(LostAnswers, TheLeavingPassAsksAnUnansweredDeviceAgainAndSaysWhatIsKnown)
     EXPECT_EQ(sim_->State(kMacs[2])["snmp_status"], c.snmp3);
     sim_.reset();
   }
+}
+
+// A page destroyed, as its frame destroys it, while its leaving pass waits
+// for the devices: the pass ends without writing to it (a write there would
+// land in freed memory); the fixture sees every task it started end.
+TEST_F(LostAnswers, APageDestroyedDuringTheLeavingPassIsNotWrittenTo) {
+  StartThree("faults = no_answer\n");
+  auto* first = new ApplyHost(ThreeMembers());
+  OperatorAnswers answers("");
+  Run(*first);
+  EXPECT_EQ(first->page.OnNextPage(), int{CWizardPage::kStayOnPage});
+  static ApplyHost* doomed = nullptr;
+  doomed = first;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (!doomed) return;
+    for (const std::string& line : doomed->Log()) {
+      if (line.find("switching SNMP off... setting") == std::string::npos) continue;
+      ApplyHost* host = doomed;
+      doomed = nullptr;
+      delete host;  // inside the pass's wait
+      return;
+    }
+  });
+  const auto leaving = first->page.OnCancelFlow();
+  ::KillTimer(nullptr, timer);
+  if (doomed) {
+    ADD_FAILURE() << "the page outlived its pass";
+    delete doomed;
+    doomed = nullptr;
+  }
+  EXPECT_EQ(leaving, CWizardPage::FlowLeaving::kLeftOpen);
 }
 
 }  // namespace

@@ -8,12 +8,14 @@ if(TARGET pages)
   # Every way out of a flow after its first run, on later showings too.
   trellian_netns_test(leave_flow SOURCES ${CMAKE_CURRENT_LIST_DIR}/leave_flow_netns_test.cpp
     LIBS pages test_wizard_pages app res skin controls platform_testkit test_support DEPENDS apsim TIMEOUT 600)
-  # The roads on which a showing used to leave devices open, the modify roads
-  # and the create roads side by side, each in its own network with its lab.
+  # The roads on which a showing used to leave devices open, the modify roads,
+  # the create roads and the lost switch-offs side by side, each in its own
+  # network with its lab.
   trellian_netns_test(leave_roads SOURCES ${CMAKE_CURRENT_LIST_DIR}/leave_roads_netns_test.cpp
     LIBS pages test_wizard_pages app res skin controls platform_testkit test_support DEPENDS apsim NO_TEST)
   trellian_netns_case(leave_roads_modify leave_roads_tests TIMEOUT 900 ARGS --gtest_filter=Roads.Modify*)
   trellian_netns_case(leave_roads_create leave_roads_tests TIMEOUT 900 ARGS --gtest_filter=Roads.Create*)
+  trellian_netns_case(leave_roads_lost_switch_off leave_roads_tests TIMEOUT 900 ARGS --gtest_filter=LostSwitchOff.*)
   # Leaving from the wireless page at several moments of its read and while
   # Next writes, the create and the modify cases side by side, each in its
   # own network with its lab.

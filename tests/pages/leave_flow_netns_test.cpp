@@ -11,8 +11,9 @@
 //   first run, wireless page, Cancel; modify it after a first run left by
 //   the Status button, by Exit and by the close box; create "West" with the
 //   seventh device, which refuses to switch SNMP off: the box and the last
-//   line name it as still on. A close tried in the pass's closing wait, or
-//   under the box, is told what it is told during the pass.
+//   line name it as still on. A close tried in the pass's closing wait is
+//   told that the wizard can be closed in a moment; under the box, once the
+//   box is answered.
 //
 // The steps build on each other: one test, in named steps, with a lab of
 // its own.
@@ -126,7 +127,7 @@ class Leaving : public LabSuite {
   // A way out after the first run: `leave` is done while the screen is
   // watched; the pass must have shown its lines on the first apply page as
   // it wrote them, and its last line for a while before the flow went. A
-  // close tried while that last line shows is refused with the pass's words.
+  // close tried while that last line shows is refused: in a moment.
   // The way out ends clean: SNMP off at every device and none named.
   template <class Leave>
   static void LeaveAfterTheFirstRun(CWizardFrame* frame, int firstApply, const std::vector<const char*>& macs,
@@ -154,7 +155,8 @@ class Leaving : public LabSuite {
       EXPECT_EQ(CountLines(LastShownLog(watch), std::string(mac) + "): switching SNMP off... OK!"), 1u) << watch.Seen();
     EXPECT_EQ(ApplyLog(frame, firstApply), "") << "a later showing starts with an empty log";
     EXPECT_TRUE(closeTried) << watch.Seen();
-    EXPECT_TRUE(watch.SawShown(offDone + "\nThe wizard can be closed when SNMP is off again.")) << watch.Seen();
+    EXPECT_TRUE(watch.SawShown(offDone + "\nThe wizard can be closed in a moment.")) << watch.Seen();
+    EXPECT_FALSE(watch.SawShown("The wizard can be closed when SNMP is off again.")) << watch.Seen();
     ExpectSnmp(macs, "0");
     ExpectAllOff();
   }
@@ -228,7 +230,7 @@ TEST_F(Leaving, EveryWayOutAfterAFirstRunSwitchesSnmpOffInSight) {
     operator_->onBox = [&] {
       busyAtTheBox = create->IsBusy() != FALSE;
       watch.Look();
-      // A close under the box is refused, with the pass's words.
+      // A close under the box is refused until the box is answered.
       refusedAtTheBox = dialog_->IsBusy() != FALSE;
       dialog_->SendMessage(WM_CLOSE);
       logAtTheBox = ApplyLog(create, kCreateFirstApply);
@@ -239,7 +241,7 @@ TEST_F(Leaving, EveryWayOutAfterAFirstRunSwitchesSnmpOffInSight) {
     EXPECT_TRUE(watch.SawShown("SNMP is still on at 1 access point(s), which refused to switch it off: 000D88F00007."))
         << watch.Seen();
     EXPECT_TRUE(refusedAtTheBox);
-    EXPECT_EQ(LastLine(logAtTheBox), "The wizard can be closed when SNMP is off again.") << logAtTheBox;
+    EXPECT_EQ(LastLine(logAtTheBox), "The wizard can be closed once the message is answered.") << logAtTheBox;
     EXPECT_EQ(CountLines(logAtTheBox, std::string(kStubborn) + "): switching SNMP off... Failed!"), 1u) << logAtTheBox;
     EXPECT_EQ(operator_->boxes,
               std::vector<std::string>{

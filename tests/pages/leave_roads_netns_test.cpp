@@ -23,9 +23,16 @@
 //   refusal:  create to the completion page with a Slave, or a Master, that
 //             keeps SNMP on; its texts name it.
 //
+// And in a lab of its own, the switch-off lost: modify a group whose
+// Slave's switch-off Set is lost whole (every copy, on the way in; its
+// reads are answered) once or every time, or whose Slave refuses it; then
+// Cancel, or on to Finish. A lost switch-off is asked again after the
+// others, and the words never call it a refusal.
+//
 // The device passwords and the groups' old and new passwords all differ.
-// The modify roads and the create roads each run in a process of their own
-// (CTest cases leave_roads_modify and leave_roads_create), each with its lab.
+// The modify roads, the create roads and the lost switch-offs each run in a
+// process of their own (CTest cases leave_roads_modify, leave_roads_create
+// and leave_roads_lost_switch_off), each with its lab.
 
 #include <gtest/gtest.h>
 
@@ -38,12 +45,14 @@
 #include <string>
 #include <vector>
 
+#include "AlQUAVClient.h"
 #include "CMainDlg.h"
 #include "CWizardApp.h"
 #include "CompletionPages.h"
 #include "FormatLangText.h"
 #include "InProcessFlows.h"
 #include "InProcessLab.h"
+#include "SplitLines.h"
 #include "TestKit.h"
 #include "WindowText.h"
 #include "WizardFlows.h"
@@ -65,6 +74,7 @@ struct Device {
   int role = 0;                 // 1 Master, 2 Backup Master, 3 Slave
   const char* password = kDevicePassword;
   const char* faults = nullptr;
+  bool snmpOn = false;  // SNMP on with the wizard's communities, as an earlier run left it
 };
 
 // The groups that exist when the lab starts, each with its old password.
@@ -73,7 +83,7 @@ const char kCellarPassword[] = "cellar-old", kAtticPassword[] = "attic-old", kVa
 const char* const kNorth[] = {"000D88F10001", "000D88F10002", "000D88F10003"};
 const char* const kSouth[] = {"000D88F10004", "000D88F10005", "000D88F10006"};
 
-const Device kDevices[] = {
+const std::vector<Device> kDevices = {
     {"000D88F10001", "10.250.0.31", "North", 1, kNorthPassword},
     {"000D88F10002", "10.250.0.32", "North", 3, kNorthPassword},
     {"000D88F10003", "10.250.0.33", "North", 3, kNorthPassword},
@@ -109,9 +119,9 @@ const Device kDevices[] = {
 };
 
 // A member of an existing group shows it over QUAV and over SNMP alike.
-std::string Scenario() {
+std::string Scenario(const std::vector<Device>& devices) {
   std::string text;
-  for (const Device& d : kDevices) {
+  for (const Device& d : devices) {
     text += std::string("[device]\nmac = ") + d.mac + "\nip = " + d.ip + "\npassword = " + d.password + "\n";
     if (d.group) {
       const std::string role = std::to_string(d.role);
@@ -121,15 +131,16 @@ std::string Scenario() {
               "\ndot11ApTrevakPassword = " + d.password + "\n";
     }
     if (d.faults) text += std::string("faults = ") + d.faults + "\n";
+    if (d.snmpOn) text += "snmp_status = 1\nread_community = quorin\nwrite_community = velmont\n";
   }
   return text;
 }
 
 // The lab's MACs a text names, in either form ("000D88F10001",
 // "00:0D:88:F1:00:01").
-std::set<std::string> NamedMacs(const std::string& text) {
+std::set<std::string> NamedMacs(const std::string& text, const std::vector<Device>& lab) {
   std::set<std::string> macs;
-  for (const Device& d : kDevices) {
+  for (const Device& d : lab) {
     const std::string mac = d.mac;
     if (text.find(mac) != std::string::npos || text.find(MacText(d.mac).GetString()) != std::string::npos)
       macs.insert(mac);
@@ -139,15 +150,20 @@ std::set<std::string> NamedMacs(const std::string& text) {
 
 class Roads : public LabSuite {
  protected:
-  static void SetUpTestSuite() {
-    OpenLab(Scenario(), kClockScale);
+  static void SetUpTestSuite() { OpenRoads(kDevices); }
+  static void TearDownTestSuite() { CloseLab(); }
+  static void OpenRoads(const std::vector<Device>& lab) {
+    lab_ = lab;
+    leftOn_.clear();
+    for (const Device& d : lab_)
+      if (d.snmpOn) leftOn_.insert(d.mac);
+    OpenLab(Scenario(lab_), kClockScale);
     if (operator_) operator_->devicePassword = kDevicePassword;
   }
-  static void TearDownTestSuite() { CloseLab(); }
 
   static std::set<std::string> DevicesOn() {
     std::set<std::string> on;
-    for (const Device& d : kDevices)
+    for (const Device& d : lab_)
       if (SnmpOf(d.mac) == "1") on.insert(d.mac);
     return on;
   }
@@ -159,14 +175,16 @@ class Roads : public LabSuite {
   struct Said {
     std::set<std::string> namedOn;  // the devices the screen named as still on
     std::string log;                // the pass's page as last shown
-    ScreenWatch* watch = nullptr;
+    std::string boxes;              // the boxes shown meanwhile, a line after each
   };
   // Leaves the flow by `leave` after a first run, the first apply page
   // watched: the pass ran in sight and named every device it left on, in
   // its last line and in the box after it, which no busy wizard held. A
   // close tried while the pass shows is refused, and the log says when the
-  // wizard can be closed.
-  static void LeaveAndCompare(CWizardFrame* frame, int firstApply, const std::function<void()>& leave) {
+  // wizard can be closed. Unless the road may leave devices on, it ends
+  // clean. What the screen said.
+  static Said LeaveAndCompare(CWizardFrame* frame, int firstApply, const std::function<void()>& leave,
+                              bool mustEndClean = true) {
     const std::set<std::string> onBefore = DevicesOn();
     ScreenWatch watch(frame, firstApply);
     const std::string passStarts = theApp.Text("IDS_STR_SNMP_OFF_AGAIN").GetString();
@@ -179,7 +197,10 @@ class Roads : public LabSuite {
     const size_t boxes = operator_->boxes.size();
     const int asked = operator_->devicePasswordsAsked;
     bool busyAtABox = false;
-    operator_->onBox = [&] { busyAtABox = busyAtABox || frame->IsBusy(); };
+    operator_->onBox = [&] {
+      busyAtABox = busyAtABox || frame->IsBusy();
+      watch.Look();  // the log as the box came: it is answered before the watch ticks
+    };
     leave();
     operator_->onBox = nullptr;
     watch.Look();
@@ -198,17 +219,19 @@ class Roads : public LabSuite {
       if (leftOn_.count(mac)) continue;
       EXPECT_TRUE(watch.SawShown(mac + "): switching SNMP off... ")) << mac << "\n" << watch.Seen();
     }
-    // Every way out of these roads ends clean.
-    const std::set<std::string> named = NamedMacs(said);
-    EXPECT_TRUE(named.empty()) << said << log;
-    EXPECT_NE(log.find(offEverywhere), std::string::npos) << log;
-    ExpectAllOff();
+    const std::set<std::string> named = NamedMacs(said, lab_);
+    if (mustEndClean) {
+      EXPECT_TRUE(named.empty()) << said << log;
+      EXPECT_NE(log.find(offEverywhere), std::string::npos) << log;
+      ExpectAllOff();
+    }
     ExpectStateAsSaid(named);
+    return {named, log, said};
   }
   // SNMP is off at every device of the lab, read from the simulator, but at
   // those the refusal road left on.
   static void ExpectAllOff() {
-    for (const Device& d : kDevices) {
+    for (const Device& d : lab_) {
       if (!leftOn_.count(d.mac)) {
         EXPECT_EQ(SnmpOf(d.mac), "0") << d.mac << "\n" << sim_->Log();
       }
@@ -218,7 +241,7 @@ class Roads : public LabSuite {
   // an earlier step), else off.
   static void ExpectStateAsSaid(const std::set<std::string>& named) {
     leftOn_.insert(named.begin(), named.end());
-    for (const Device& d : kDevices)
+    for (const Device& d : lab_)
       EXPECT_EQ(SnmpOf(d.mac), leftOn_.count(d.mac) ? "1" : "0") << d.mac << "\n" << sim_->Log();
   }
   static void Exit() { ClickOn(dialog_->m_btnExit); }
@@ -247,6 +270,7 @@ class Roads : public LabSuite {
       if (leftOn_.count(mac)) continue;
       EXPECT_TRUE(watch.SawShown(mac + "): switching SNMP off... ")) << mac << "\n" << watch.Seen();
     }
+    lastLog_ = ApplyLog(frame, secondApply);
     Next(frame);
     ASSERT_EQ(frame->CurrentIndex(), done);
     auto* completion = dynamic_cast<CCompletionPage*>(frame->Page(done));
@@ -255,7 +279,7 @@ class Roads : public LabSuite {
     const std::string message = WindowText(completion->m_stcMessage);
     const std::string notice = WindowText(completion->m_stcNotice);
     Shot(shot);
-    const std::set<std::string> named = NamedMacs(notice);
+    const std::set<std::string> named = NamedMacs(notice, lab_);
     const bool clean = named.empty() && notice == theApp.Text("IDS_STR_NOTICE").GetString();
     EXPECT_EQ(title, std::string(theApp.Text(clean ? "IDS_UI_COMPLETED" : "IDS_UI_COMPLETED_FAILED")));
     ClickOn(frame->m_btnFinish);
@@ -275,12 +299,13 @@ class Roads : public LabSuite {
     EXPECT_TRUE(testkit::CaptureWindowPng(dialog_->GetSafeHwnd(), folder + "/" + name + ".png"));
   }
 
-  static std::set<std::string> leftOn_;
-  static std::vector<std::string> lastCompletion_;
+  static inline std::vector<Device> lab_;
+  // The devices that must have SNMP on: named so by the screen, or on before
+  // any flow took them in.
+  static inline std::set<std::string> leftOn_;
+  static inline std::vector<std::string> lastCompletion_;  // title, message, notice
+  static inline std::string lastLog_;                      // the second run's
 };
-
-std::set<std::string> Roads::leftOn_;
-std::vector<std::string> Roads::lastCompletion_;
 
 // ---------------------------------------------------------------- modify roads
 
@@ -444,6 +469,146 @@ TEST_F(Roads, CreateToTheCompletionPageWithAMemberLeftOn) {
     EXPECT_EQ(lastCompletion_[2], std::string("These refused to switch SNMP off, so it is still on there:\n") + c.ip +
                                       " (" + MacText(c.stubborn).GetString() + ")");
     EXPECT_EQ(SnmpOf(c.stubborn), "1");
+  }
+}
+
+// ---------------------------------------------------------------- the switch-off lost
+
+// A group of two per case; the Slave has SNMP on with the wizard's
+// communities before the flow (an earlier run left it so), so that the first
+// Set that writes its SNMP status is the switch-off.
+const char kLostPassword[] = "lost-old";
+const std::vector<Device> kLostLab = {
+    {"000D88F50001", "10.250.0.81", "OnceC", 1, kLostPassword},
+    {"000D88F50002", "10.250.0.82", "OnceC", 3, kLostPassword, "lose_set=snmp_status:4", true},
+    {"000D88F50003", "10.250.0.83", "AlwaysC", 1, kLostPassword},
+    {"000D88F50004", "10.250.0.84", "AlwaysC", 3, kLostPassword, "lose_set=snmp_status:1000", true},
+    {"000D88F50005", "10.250.0.85", "RefusesC", 1, kLostPassword},
+    {"000D88F50006", "10.250.0.86", "RefusesC", 3, kLostPassword, "keep_snmp_on", true},
+    {"000D88F50007", "10.250.0.87", "OnceF", 1, kLostPassword},
+    {"000D88F50008", "10.250.0.88", "OnceF", 3, kLostPassword, "lose_set=snmp_status:4", true},
+    {"000D88F50009", "10.250.0.89", "AlwaysF", 1, kLostPassword},
+    {"000D88F5000A", "10.250.0.90", "AlwaysF", 3, kLostPassword, "lose_set=snmp_status:1000", true},
+    {"000D88F5000B", "10.250.0.91", "RefusesF", 1, kLostPassword},
+    {"000D88F5000C", "10.250.0.92", "RefusesF", 3, kLostPassword, "keep_snmp_on", true},
+};
+
+class LostSwitchOff : public Roads {
+ protected:
+  static void SetUpTestSuite() { OpenRoads(kLostLab); }
+  static void TearDownTestSuite() { CloseLab(); }
+
+  // The simulator's lines about `mac` that hold `text`.
+  static size_t SimLines(const std::string& mac, const std::string& text) {
+    size_t n = 0;
+    for (const std::string& line : SplitLines(sim_->Log()))
+      if (line.find(mac) != std::string::npos && line.find(text) != std::string::npos) ++n;
+    return n;
+  }
+};
+
+// A modify flow's first run, then Cancel or on to Finish, the Slave's
+// switch-off Set lost whole once, every time, or refused. Lost once: it is
+// asked again after the others and ends off, and the words say SNMP is off
+// everywhere. Lost every time: asked again, still on, and the words say that
+// SNMP could not be switched off for want of an answer to the switch-off,
+// never that it refused. A real refusal is still called one, and is not
+// asked again. The simulator holds what the screen said.
+TEST_F(LostSwitchOff, IsAskedAgainAndNeverCalledARefusal) {
+  const std::string kBoxHead = "SNMP could not be switched off at these access points:\n";
+  const std::string kAdvice = "\nSwitch it off there, for example with another run of the wizard.";
+  const std::string kAgain = "no answer; asked again after the others";
+  const int kCopies = 1 + QUAV_RESENDS;  // a Set's datagrams
+  const struct {
+    const char* what;
+    bool finish;  // on to Finish, else Cancel after the first run
+    const char* group;
+    const char* slave;
+    const char* ip;
+    const char* slaveAfter;  // its SNMP status, in the simulator
+    int lostCopies;          // copies of the switch-off lost on the way in
+    bool refuses;            // it answers the switch-off "not done"
+    std::vector<std::string> lines;  // in the pass's log, in this order, ending with its last line
+    std::string words;               // the box after a Cancel, the completion page's notice after Finish
+  } cases[] = {
+      {"lost once, Cancel", false, "OnceC", "000D88F50002", "10.250.0.82", "0", kCopies, false,
+       {"10.250.0.82 (000D88F50002): switching SNMP off... " + kAgain,
+        "10.250.0.82 (000D88F50002): switching SNMP off... OK!", "SNMP is off again on every access point."},
+       ""},
+      {"lost every time, Cancel", false, "AlwaysC", "000D88F50004", "10.250.0.84", "1", 2 * kCopies, false,
+       {"10.250.0.84 (000D88F50004): switching SNMP off... " + kAgain,
+        "10.250.0.84 (000D88F50004): switching SNMP off... No answer!",
+        "SNMP could not be switched off at 1 access point(s), which did not answer the switch-off; it is still on "
+        "there: 000D88F50004."},
+       kBoxHead + "10.250.0.84 (00:0D:88:F5:00:04): switch-off unanswered, SNMP is on" + kAdvice},
+      {"refused, Cancel", false, "RefusesC", "000D88F50006", "10.250.0.86", "1", 0, true,
+       {"10.250.0.86 (000D88F50006): switching SNMP off... Failed!",
+        "SNMP is still on at 1 access point(s), which refused to switch it off: 000D88F50006."},
+       kBoxHead + "10.250.0.86 (00:0D:88:F5:00:06): refused, so SNMP is on" + kAdvice},
+      {"lost once, Finish", true, "OnceF", "000D88F50008", "10.250.0.88", "0", kCopies, false,
+       {"10.250.0.88 (000D88F50008): switching SNMP off... " + kAgain,
+        "10.250.0.88 (000D88F50008): switching SNMP off... OK!", "All steps are done."},
+       theApp.Text("IDS_STR_NOTICE").GetString()},
+      {"lost every time, Finish", true, "AlwaysF", "000D88F5000A", "10.250.0.90", "1", 2 * kCopies, false,
+       {"10.250.0.90 (000D88F5000A): switching SNMP off... " + kAgain,
+        "10.250.0.90 (000D88F5000A): switching SNMP off... No answer!",
+        "SNMP could not be switched off at 1 access point(s), which did not answer the switch-off; it is still on "
+        "there: 000D88F5000A.",
+        "10.250.0.90 (000D88F5000A) failed.", "The steps are done; 1 access point(s) failed: 000D88F5000A."},
+       "These did not answer the switch-off, so SNMP is still on there:\n10.250.0.90 (00:0D:88:F5:00:0A)"},
+      {"refused, Finish", true, "RefusesF", "000D88F5000C", "10.250.0.92", "1", 0, true,
+       {"10.250.0.92 (000D88F5000C): switching SNMP off... Failed!",
+        "SNMP is still on at 1 access point(s), which refused to switch it off: 000D88F5000C.",
+        "10.250.0.92 (000D88F5000C) failed.", "The steps are done; 1 access point(s) failed: 000D88F5000C."},
+       "These refused to switch SNMP off, so it is still on there:\n10.250.0.92 (00:0D:88:F5:00:0C)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWizardFrame* frame = Frame(CMainDlg::kModifyFlow);
+    for (const Device& d : lab_)
+      if (d.group && std::string(d.group) == c.group) leftOn_.erase(d.mac);  // from now on the screen tells
+    ASSERT_NO_FATAL_FAILURE(ModifyFirstRun(c.group, kLostPassword));
+    EXPECT_EQ(SnmpOf(c.slave), "1");
+    EXPECT_EQ(SimLines(c.slave, "snmp_status"), 0u) << "the first run wrote the Slave's SNMP status";
+    std::string log, words;
+    if (c.finish) {
+      ASSERT_NO_FATAL_FAILURE(OnToWireless(frame, kModifyFirstApply, kModifyWireless));
+      ASSERT_NO_FATAL_FAILURE(OnToFinishAndCompare(frame, kModifyWireless, kModifySecondApply, kModifyDone,
+                                                   std::string("modify-switch-off-") + c.group, false));
+      log = lastLog_;
+      words = lastCompletion_[2];
+      EXPECT_EQ(lastCompletion_[1], theApp.Text(c.words == theApp.Text("IDS_STR_NOTICE").GetString()
+                                                    ? "IDS_UI_MODIFY_SU"
+                                                    : "IDS_UI_MODIFY_FAILED")
+                                        .GetString());
+    } else {
+      const Said said = LeaveAndCompare(frame, kModifyFirstApply, [&] { ClickOn(frame->m_btnCancel); }, false);
+      log = said.log;
+      words = said.boxes.empty() ? "" : said.boxes.substr(0, said.boxes.size() - 1);  // the line after it
+    }
+    EXPECT_FALSE(frame->IsWindowVisible());
+    const std::vector<std::string> lines = SplitLines(log);
+    auto at = lines.begin();
+    for (const std::string& line : c.lines) {
+      at = std::find(at, lines.end(), line);
+      EXPECT_NE(at, lines.end()) << line << "\n" << log;
+    }
+    EXPECT_EQ(LastLine(log), c.lines.back()) << log;
+    EXPECT_EQ(words, c.words);
+    if (!c.refuses) {
+      EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+      EXPECT_EQ(log.find("Failed!"), std::string::npos) << log;
+      EXPECT_EQ(words.find("refused"), std::string::npos) << words;
+    } else {
+      EXPECT_EQ(log.find(kAgain), std::string::npos) << "a refusal was asked again\n" << log;
+    }
+    // What reached the Slave, and what it holds: as the screen said.
+    const bool off = c.slaveAfter == std::string("0");
+    EXPECT_EQ(SimLines(c.slave, "lose set of snmp_status"), size_t(c.lostCopies)) << sim_->Log();
+    EXPECT_EQ(SimLines(c.slave, "keeps SNMP on") > 0, c.refuses) << sim_->Log();
+    EXPECT_EQ(SimLines(c.slave, "snmp_status = 0") > 0, off) << sim_->Log();
+    EXPECT_EQ(SnmpOf(c.slave), c.slaveAfter);
+    EXPECT_EQ(NamedMacs(words, lab_).count(c.slave), off ? 0u : 1u) << words;
   }
 }
 

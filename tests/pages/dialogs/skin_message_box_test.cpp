@@ -273,16 +273,20 @@ TEST_F(SkinMessageBoxTest, TheBoxOfWirelessSettingsNotWrittenFits) {
 }
 
 // The box after a leaving pass that left SNMP on: a line per device saying
-// whether it refused or did not answer, those that refused first, three
-// lines at most (two and a count of the rest); every form fits the box.
+// what is known of it (it refused, the switch-off never reached it, or it
+// did not answer), in that order, three lines at most (two and a count of
+// the rest); every form fits the box.
 TEST_F(SkinMessageBoxTest, TheStillOnBoxSaysOfEachDeviceWhatIsKnownAndFits) {
-  auto device = [](int i, bool refused) {
+  using LeftOn = CFlowRecord::Device::LeftOn;
+  const LeftOn refused = LeftOn::kRefused, notReached = LeftOn::kNotReached, silent = LeftOn::kMayBeOn;
+  auto device = [](int i, LeftOn leftOn, const char* also = nullptr) {
     CFlowRecord::Device d;
     d.mac.Format("000D88A000%02d", i);
     CString ip;
     ip.Format("10.250.0.%d", i);
     d.addresses = {ip};
-    d.refused = refused;
+    if (also) d.addresses.push_back(also);
+    d.leftOn = leftOn;
     return d;
   };
   const std::string kHead = "SNMP could not be switched off at these access points:\n";
@@ -292,20 +296,24 @@ TEST_F(SkinMessageBoxTest, TheStillOnBoxSaysOfEachDeviceWhatIsKnownAndFits) {
     std::vector<CFlowRecord::Device> stillOn;
     std::string text;
   } cases[] = {
-      {"one that refused", {device(47, true)},
+      {"one that refused", {device(47, refused)},
        kHead + "10.250.0.47 (00:0D:88:A0:00:47): refused, so SNMP is on" + kAdvice},
-      {"one that did not answer", {device(22, false)},
+      {"one that did not answer", {device(22, silent)},
        kHead + "10.250.0.22 (00:0D:88:A0:00:22): no answer, so SNMP may be on" + kAdvice},
-      {"one of each, the silent one first", {device(22, false), device(23, true)},
+      {"one the switch-off never reached, at either of two addresses", {device(24, notReached, "10.250.0.124")},
+       kHead + "10.250.0.24 or 10.250.0.124 (00:0D:88:A0:00:24): switch-off unanswered, SNMP is on" +
+           kAdvice},
+      {"one of each, the silent one first", {device(22, silent), device(25, notReached), device(23, refused)},
        kHead + "10.250.0.23 (00:0D:88:A0:00:23): refused, so SNMP is on\n"
+               "10.250.0.25 (00:0D:88:A0:00:25): switch-off unanswered, SNMP is on\n"
                "10.250.0.22 (00:0D:88:A0:00:22): no answer, so SNMP may be on" +
            kAdvice},
-      {"three", {device(31, false), device(32, true), device(33, false)},
+      {"three", {device(31, silent), device(32, refused), device(33, silent)},
        kHead + "10.250.0.32 (00:0D:88:A0:00:32): refused, so SNMP is on\n"
                "10.250.0.31 (00:0D:88:A0:00:31): no answer, so SNMP may be on\n"
                "10.250.0.33 (00:0D:88:A0:00:33): no answer, so SNMP may be on" +
            kAdvice},
-      {"five", {device(31, false), device(32, true), device(33, false), device(34, true), device(35, false)},
+      {"five", {device(31, silent), device(32, refused), device(33, silent), device(34, refused), device(35, silent)},
        kHead + "10.250.0.32 (00:0D:88:A0:00:32): refused, so SNMP is on\n"
                "10.250.0.34 (00:0D:88:A0:00:34): refused, so SNMP is on\nand 3 more" +
            kAdvice},
@@ -318,7 +326,8 @@ TEST_F(SkinMessageBoxTest, TheStillOnBoxSaysOfEachDeviceWhatIsKnownAndFits) {
     box.SetMessage(text);
     RunModal([&] { return box.DoModal(); }, [&](HWND w) {
       EXPECT_TRUE(FitsTheBox(w, c.text));
-      if (c.stillOn.size() == 3) Capture(w, "still_on_box_three");
+      if (std::string(c.what) == "three") Capture(w, "still_on_box_three");
+      if (std::string(c.what).rfind("one of each", 0) == 0) Capture(w, "still_on_box_each_kind");
       testkit::Answer(w, IDC_MSGBOX_SINGLE_OK);
     });
   }

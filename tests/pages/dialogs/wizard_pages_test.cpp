@@ -263,9 +263,11 @@ TEST_F(ModifyFlow, CompletionPageFinishesTheFlow) {
 }
 
 // The page tells what the showing's record holds: the members that failed a
-// step, the devices that refused to switch SNMP off and those that did not
-// answer, as many as it has room for (four lines, or three and a count of
-// the rest; two lines each when all three lists show), without the notice that SNMP was turned off; when every member
+// step, the devices that refused to switch SNMP off, those the switch-off
+// never reached and those that did not answer, as many as it has room for
+// (four lines, or three and a count of the rest; two lines each when three
+// lists show; one when four do, a name and the count of the rest), without
+// the notice that SNMP was turned off; when every member
 // succeeded and only a group the operator went back from is left on, the
 // message says that; with nothing of that it is the page of success again,
 // on a later entry too. The texts are the language file's, written out.
@@ -291,6 +293,7 @@ TEST_F(CreateFlow, CompletionPageNamesFailedMembersAndDevicesLeftOn) {
       "you went back from.";
   const std::string kRefusedHead = "These refused to switch SNMP off, so it is still on there:\n";
   const std::string kSilentHead = "These did not answer, so SNMP may still be on there:\n";
+  const std::string kNotReachedHead = "These did not answer the switch-off, so SNMP is still on there:\n";
   const std::string kFailedHead = "These members failed a step:\n";
   const struct {
     const char* what;
@@ -300,6 +303,7 @@ TEST_F(CreateFlow, CompletionPageNamesFailedMembersAndDevicesLeftOn) {
     bool earlier;              // the devices left on were opened for a group gone back from
     std::vector<int> reopened;  // ... and these opened again for this group
     std::string title, message, notice;
+    std::vector<int> notReached = {};  // left on: they answered all but the switch-off
   } cases[] = {
       {"nothing", {}, {}, {}, false, {}, kCompleted, kSuccess, Text("IDS_STR_NOTICE")},
       {"a failed member", {1}, {}, {}, false, {}, kFailedTitle, kFailed,
@@ -337,16 +341,31 @@ TEST_F(CreateFlow, CompletionPageNamesFailedMembersAndDevicesLeftOn) {
        kFailedHead + "10.0.0.2 (00:0D:88:A0:00:02)\n\n" + kRefusedHead + "10.0.0.21 (00:0D:88:A0:00:21)"},
       {"a group gone back from, and this group's device left on too", {}, {21, 22}, {}, true, {22}, kFailedTitle,
        kFailed, kRefusedHead + "10.0.0.21 (00:0D:88:A0:00:21)\n10.0.0.22 (00:0D:88:A0:00:22)"},
+      {"one the switch-off never reached and one that did not answer", {}, {}, {31}, false, {}, kFailedTitle, kFailed,
+       kNotReachedHead + "10.0.0.41 (00:0D:88:A0:00:41)\n\n" + kSilentHead + "10.0.0.31 (00:0D:88:A0:00:31)", {41}},
+      {"a failed member, and one device of each kind left on", {1}, {21}, {31}, false, {}, kFailedTitle, kFailed,
+       kFailedHead + "10.0.0.1 (00:0D:88:A0:00:01)\n\n" + kRefusedHead + "10.0.0.21 (00:0D:88:A0:00:21)\n\n" +
+           kNotReachedHead + "10.0.0.41 (00:0D:88:A0:00:41)\n\n" + kSilentHead + "10.0.0.31 (00:0D:88:A0:00:31)",
+       {41}},
+      // Four lists fit the page with one line each: a name, and the count of the rest after it.
+      {"four lists, two or three of each kind", {1, 2}, {21, 22}, {31, 32, 33}, false, {}, kFailedTitle, kFailed,
+       kFailedHead + "10.0.0.1 (00:0D:88:A0:00:01) and 1 more\n\n" + kRefusedHead +
+           "10.0.0.21 (00:0D:88:A0:00:21) and 1 more\n\n" + kNotReachedHead +
+           "10.0.0.41 (00:0D:88:A0:00:41) and 1 more\n\n" + kSilentHead + "10.0.0.31 (00:0D:88:A0:00:31) and 2 more",
+       {41, 42}},
       {"nothing again", {}, {}, {}, false, {}, kCompleted, kSuccess, Text("IDS_STR_NOTICE")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     frame.Activate();  // shown again: the record went when the flow was left
     CFlowRecord& record = frame.m_flowRecord;
-    for (const std::vector<int>* devices : {&c.refused, &c.silent})
+    using LeftOn = CFlowRecord::Device::LeftOn;
+    const std::pair<const std::vector<int>*, LeftOn> leftOn[] = {
+        {&c.refused, LeftOn::kRefused}, {&c.notReached, LeftOn::kNotReached}, {&c.silent, LeftOn::kMayBeOn}};
+    for (const auto& [devices, why] : leftOn)
       for (int i : *devices) {
         record.Opened(mac(i), ip(i), "");
-        record.NotClosed(mac(i), devices == &c.refused);
+        record.NotClosed(mac(i), why);
       }
     if (c.earlier) record.GroupRunStarts();
     for (int i : c.reopened) record.Opened(mac(i), ip(i), "");
@@ -363,6 +382,8 @@ TEST_F(CreateFlow, CompletionPageNamesFailedMembersAndDevicesLeftOn) {
     if (c.earlier && c.failed.empty() && c.reopened.empty()) Capture(shown, "create_done_page_earlier_group");
     if (c.refused.size() == 2 && c.silent.size() == 2) Capture(shown, "create_done_page_three_lists");
     if (c.refused.size() == 5 && c.silent.empty()) Capture(shown, "create_done_page_left_on");
+    if (c.failed.size() == 1 && c.notReached.size() == 1) Capture(shown, "create_done_page_four_lists");
+    if (c.notReached.size() == 2) Capture(shown, "create_done_page_four_longer_lists");
     frame.Close();
     frame.ShowWindow(SW_SHOW);
   }
