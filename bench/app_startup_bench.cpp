@@ -82,21 +82,6 @@ extern char** environ;
 
 namespace {
 
-// Three factory-fresh devices, as tools/aplab starts them.
-const char kThreeDevices[] = R"(
-[device]
-mac = 000D88A00001
-ip = 10.250.0.11
-location = Lab rack 1
-[device]
-mac = 000D88A00002
-ip = 10.250.0.12
-location = Lab rack 2
-[device]
-mac = 000D88A00003
-ip = 10.250.0.13
-location = Lab rack 3
-)";
 const int kDevices = 3;
 const UINT kIdleMs = 500;
 // A probe that has not reported by then is stuck: the broadcast scan's first
@@ -340,7 +325,7 @@ struct Lab {
   bool Start() {
     const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     setenv("TRELLIAN_BINARY_DIR", bin.parent_path().c_str(), 1);
-    sim = std::make_unique<ApsimHarness>(dir, kThreeDevices);
+    sim = std::make_unique<ApsimHarness>(dir, kFreshLabScenario);
     return sim->Ready();
   }
 };

@@ -688,23 +688,6 @@ TEST_F(NorthLab, AFloodOfForgedAnnouncementsCostsNoMemberItsPlace) {
   }
 }
 
-// The lab tools/aplab starts by default (scripts/run starts the program
-// there): three factory-fresh access points.
-const char kFreshScenario[] = R"(
-[device]
-mac = 000D88A00001
-ip = 10.250.0.11
-location = Lab rack 1
-[device]
-mac = 000D88A00002
-ip = 10.250.0.12
-location = Lab rack 2
-[device]
-mac = 000D88A00003
-ip = 10.250.0.13
-location = Lab rack 3
-)";
-
 // Three members of the group "Lobby", and no device besides.
 const char kGroupOnlyScenario[] = R"(
 [device]
@@ -755,7 +738,7 @@ class ResultLab : public ScanLab {
 
 class FreshLab : public ResultLab {
  protected:
-  const char* Scenario() const override { return kFreshScenario; }
+  const char* Scenario() const override { return kFreshLabScenario; }
 };
 class GroupOnlyLab : public ResultLab {
  protected:

@@ -45,5 +45,22 @@ class ApsimHarness {
 // empty when the file or the device is missing.
 std::map<std::string, std::string> ReadSimState(const std::string& path, const std::string& mac);
 
+// The lab tools/aplab starts by default (scripts/run starts the program
+// there): three factory-fresh access points.
+inline constexpr char kFreshLabScenario[] = R"(
+[device]
+mac = 000D88A00001
+ip = 10.250.0.11
+location = Lab rack 1
+[device]
+mac = 000D88A00002
+ip = 10.250.0.12
+location = Lab rack 2
+[device]
+mac = 000D88A00003
+ip = 10.250.0.13
+location = Lab rack 3
+)";
+
 // The program built beside the tests (TRELLIAN_BINARY_DIR/bin/NAME).
 std::string BuiltProgram(const std::string& name);
