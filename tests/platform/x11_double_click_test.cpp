@@ -9,8 +9,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -58,11 +58,29 @@ class ClickWindowProgram {
     from_ = out[0];
   }
   ~ClickWindowProgram() {
-    if (to_ >= 0) close(to_);  // the end of its input closes the window
-    if (pid_ > 0) StopChild(pid_);
+    Finish();
     if (from_ >= 0) close(from_);
   }
   bool Started() const { return pid_ > 0; }
+
+  // Ends its input, which closes the window, and waits (real time) for it to
+  // end: its exit status, or -1 when it had to be stopped.
+  int Finish() {
+    if (to_ >= 0) close(to_);
+    to_ = -1;
+    if (pid_ <= 0) return -1;
+    int status = -1;
+    for (int waited = 0; waited < 10000; waited += 10) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      usleep(10000);
+    }
+    StopChild(pid_);
+    pid_ = -1;
+    return -1;
+  }
 
   void Send(const std::string& line) {
     const std::string text = line + "\n";
@@ -197,6 +215,7 @@ TEST(X11DoubleClick, PressesAreTimedByTheServerHoweverLateTheBusyProgramReadsThe
       if (dbl == (static_cast<DWORD>(c.apartMs) <= doubleClickMs)) break;
     }
   }
+  EXPECT_EQ(program.Finish(), 0);
 }
 
 }  // namespace
