@@ -12,8 +12,9 @@
 
 CSNMPMessage::CSNMPMessage(unsigned long id, Snmp* session, int socket, const SnmpTarget& target, const Pdu& pdu,
                            const unsigned char* bytes, size_t length, const Address& destination,
-                           SnmpCallback callback, void* data)
+                           SnmpCallback callback, void* data, unsigned long first_id)
     : m_id(id),
+      m_first_id(first_id ? first_id : id),
       m_session(session),
       m_socket(socket),
       m_target(target.clone()),
@@ -36,6 +37,7 @@ CSNMPMessage::CSNMPMessage(unsigned long id, Snmp* session, int socket, const Sn
 CSNMPMessage::CSNMPMessage(unsigned long id, Snmp* session, int socket, const SnmpTarget& target, Pdu& answer,
                            const unsigned char* bytes, size_t length, const Address& destination)
     : m_id(id),
+      m_first_id(id),
       m_session(session),
       m_socket(socket),
       m_target(nullptr),
@@ -151,9 +153,10 @@ CSNMPMessageQueue::~CSNMPMessageQueue() {
 
 CSNMPMessage* CSNMPMessageQueue::AddEntry(unsigned long id, Snmp* session, int socket, const SnmpTarget& target,
                                           const Pdu& pdu, const unsigned char* bytes, size_t length,
-                                          const Address& destination, SnmpCallback callback, void* data) {
-  CSNMPMessage* entry =
-      new (std::nothrow) CSNMPMessage(id, session, socket, target, pdu, bytes, length, destination, callback, data);
+                                          const Address& destination, SnmpCallback callback, void* data,
+                                          unsigned long first_id) {
+  CSNMPMessage* entry = new (std::nothrow)
+      CSNMPMessage(id, session, socket, target, pdu, bytes, length, destination, callback, data, first_id);
   return Add(entry);
 }
 
@@ -183,17 +186,17 @@ CSNMPMessage* CSNMPMessageQueue::GetEntry(unsigned long id) {
   return nullptr;
 }
 
-int CSNMPMessageQueue::DeleteEntry(unsigned long id) {
+CSNMPMessage* CSNMPMessageQueue::GetRequest(unsigned long id) {
+  for (CSNMPMessage* m : m_entries)
+    if (m->KnownAs(id)) return m;
+  return nullptr;
+}
+
+CSNMPMessage* CSNMPMessageQueue::TakeRequest(unsigned long id) {
   SnmpSynchronize guard(m_lock);
-  for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-    if ((*it)->GetId() != id) continue;
-    CSNMPMessage* m = *it;
-    m_entries.erase(it);
-    SetCount(m_entries.size());
-    delete m;
-    return 0;
-  }
-  return SNMP_CLASS_INVALID_REQID;
+  CSNMPMessage* entry = GetRequest(id);
+  if (entry) Unlink(entry);
+  return entry;
 }
 
 int CSNMPMessageQueue::TakeAnswer(unsigned long id, int& status, Pdu& pdu) {

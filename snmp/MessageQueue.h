@@ -19,10 +19,12 @@ class CSNMPMessage {
  public:
   // An asynchronous request (it has a callback): the entry keeps copies of
   // the request and the target for the callback; the answer takes the
-  // request's place once it came.
+  // request's place once it came. `first_id`, when not 0, is the id of the
+  // request's first send, which its owner knows it by: an SNMPv3 request
+  // resent after a report goes out under a new id.
   CSNMPMessage(unsigned long id, Snmp* session, int socket, const SnmpTarget& target, const Pdu& pdu,
                const unsigned char* bytes, size_t length, const Address& destination, SnmpCallback callback,
-               void* data);
+               void* data, unsigned long first_id = 0);
   // A synchronous request: the answer goes straight into `answer`, the Pdu of
   // the caller blocked on it, which nothing else touches until that caller
   // takes the answer (SNMPBlockForResponse) or the entry goes. Only the
@@ -34,6 +36,8 @@ class CSNMPMessage {
   CSNMPMessage& operator=(const CSNMPMessage&) = delete;
 
   unsigned long GetId() const { return m_id; }
+  // Whether its owner may know it by `id`: the id it went out with, or that of its first send.
+  bool KnownAs(unsigned long id) const { return id == m_id || id == m_first_id; }
   void ResetId(unsigned long id);
   void SetSendTime();
   void GetSendTime(msec& t) const { t = m_deadline; }
@@ -53,6 +57,8 @@ class CSNMPMessage {
   // Runs the callback at most once: 0 when it ran, 1 without one.
   int Callback(int status);
   bool HasCallback() const { return m_callback != nullptr; }
+  SnmpCallback GetCallback() const { return m_callback; }
+  void* GetCallbackData() const { return m_data; }
   // False when memory for one of the entry's copies ran out.
   bool Complete() const { return m_pdu && m_destination && (m_target || !m_own_pdu); }
 
@@ -60,6 +66,7 @@ class CSNMPMessage {
   int retries() const { return m_target ? m_target->get_retry() : m_retries; }
 
   unsigned long m_id;
+  unsigned long m_first_id;
   msec m_deadline;
   Snmp* m_session;
   int m_socket;
@@ -84,17 +91,21 @@ class CSNMPMessageQueue : public CEvents {
 
   CSNMPMessage* AddEntry(unsigned long id, Snmp* session, int socket, const SnmpTarget& target, const Pdu& pdu,
                          const unsigned char* bytes, size_t length, const Address& destination,
-                         SnmpCallback callback, void* data);
+                         SnmpCallback callback, void* data, unsigned long first_id = 0);
   // A synchronous request, answered into `answer` (see CSNMPMessage).
   CSNMPMessage* AddSyncEntry(unsigned long id, Snmp* session, int socket, const SnmpTarget& target, Pdu& answer,
                              const unsigned char* bytes, size_t length, const Address& destination);
-  // The caller holds the queue's lock.
+  // The entry that an answer with this id is for. The caller holds the queue's lock.
   CSNMPMessage* GetEntry(unsigned long id);
+  // The entry its owner knows by `id` (KnownAs). The caller holds the queue's lock.
+  CSNMPMessage* GetRequest(unsigned long id);
   // For the caller blocked on a request: 1 when it was answered (the answer
   // and its status are in `pdu` and `status`, and the entry is gone), 0 while
   // it waits, -1 when it has no entry (it timed out or its session closed).
   int TakeAnswer(unsigned long id, int& status, Pdu& pdu);
-  int DeleteEntry(unsigned long id);
+  // Takes the request its owner knows by `id` out of the queue without
+  // calling back; the caller owns the entry then (null when there is none).
+  CSNMPMessage* TakeRequest(unsigned long id);
   // Every entry of the socket gets -8, then goes.
   void DeleteSocketEntry(int socket);
   CSNMPMessage* GetNextTimeoutEntry();

@@ -41,7 +41,8 @@ unsigned long next_request_id() {
   SnmpSynchronize guard(queue.lock());
   for (;;) {
     if (++current > kLastRequestId) current = kFirstRequestId;
-    if (!queue.GetEntry(current)) return current;
+    // Nor one that a resent request's owner still knows it by.
+    if (!queue.GetRequest(current)) return current;
   }
 }
 
@@ -124,7 +125,14 @@ struct V3Record {
   SnmpCallback callback;
   void* data;
   int attempt;
+  unsigned long first_id;  // the id of its first send, which its owner knows it by
 };
+
+void delete_v3_record(V3Record* record) {
+  delete record->pdu;
+  delete record->target;
+  delete record;
+}
 
 int report_sender(Snmp* session, unsigned char* bytes, unsigned int length, const UdpAddress& to,
                   bool to_notify_socket) {
@@ -252,9 +260,13 @@ Snmp::~Snmp() {
 // ---- requests ------------------------------------------------------------------------
 
 int Snmp::cancel(unsigned long request_id) {
-  CSNMPMessageQueue& queue = snmpMessageQueue();
-  SnmpSynchronize guard(queue.lock());
-  return queue.DeleteEntry(request_id);
+  CSNMPMessage* entry = snmpMessageQueue().TakeRequest(request_id);
+  if (!entry) return SNMP_CLASS_INVALID_REQID;
+  // No callback runs now, so the record an SNMPv3 request keeps for its
+  // resends goes here.
+  if (entry->GetCallback() == v3CallBack) delete_v3_record(static_cast<V3Record*>(entry->GetCallbackData()));
+  delete entry;
+  return 0;
 }
 
 int Snmp::get(Pdu& pdu, SnmpTarget& target, SnmpCallback callback, const void* data) {
@@ -359,11 +371,11 @@ int Snmp::resolve_credentials(SnmpTarget& target, bool read, OctetStr& community
 
 int Snmp::snmp_engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget& target,
                       SnmpCallback callback, const void* data) {
-  return engine(pdu, non_repeaters, max_repetitions, target, callback, data, 1);
+  return engine(pdu, non_repeaters, max_repetitions, target, callback, data, 1, 0);
 }
 
 int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget& target, SnmpCallback callback,
-                 const void* data, int attempt) {
+                 const void* data, int attempt, unsigned long first_id) {
   if (closing || iv_snmp_session < 0) return SNMP_CLASS_SESSION_DESTROYED;
   // The request as given, for a resend after an SNMPv3 report; made once the
   // version is known: only SNMPv3 requests are resent after a report.
@@ -441,8 +453,9 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
     SnmpCallback queue_callback = callback;
     void* queue_data = const_cast<void*>(data);
     if (callback && version == version3) {
+      if (!first_id) first_id = request_id;
       V3Record* record = new (std::nothrow) V3Record{nullptr, non_repeaters, max_repetitions, nullptr,
-                                                     callback, const_cast<void*>(data), attempt};
+                                                     callback, const_cast<void*>(data), attempt, first_id};
       if (!record) return SNMP_CLASS_RESOURCE_UNAVAIL;
       record->pdu = new (std::nothrow) Pdu(*request);
       if (record->pdu && pdu.get_context_engine_id().len() && request->get_context_engine_id().len() == 0)
@@ -454,16 +467,11 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
     // A synchronous request is answered straight into the caller's Pdu.
     CSNMPMessageQueue& queue = snmpMessageQueue();
     if (!(callback ? queue.AddEntry(request_id, this, iv_snmp_session, target, pdu, message.data(), message.len(),
-                                    destination, queue_callback, queue_data)
+                                    destination, queue_callback, queue_data, first_id)
                    : queue.AddSyncEntry(request_id, this, iv_snmp_session, target, pdu, message.data(),
                                         message.len(), destination))) {
       if (version == version3) mpDeleteCacheEntry(request_id);
-      if (queue_callback == v3CallBack) {
-        V3Record* record = static_cast<V3Record*>(queue_data);
-        delete record->pdu;
-        delete record->target;
-        delete record;
-      }
+      if (queue_callback == v3CallBack) delete_v3_record(static_cast<V3Record*>(queue_data));
       return SNMP_CLASS_RESOURCE_UNAVAIL;
     }
     if (callback) return 0;
@@ -496,7 +504,7 @@ void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* d
     } else {
       Pdu again(*record->pdu);
       result = session->resend_v3(again, record->non_repeaters, record->max_repetitions, *record->target,
-                                  record->callback, record->data, next);
+                                  record->callback, record->data, next, record->first_id);
       resent = result == 0;
     }
   }
@@ -504,14 +512,12 @@ void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* d
   if (!resent && result == SNMP_CLASS_ASYNC_RESPONSE && pdu.get_type() == sNMP_PDU_REPORT)
     result = report_status_of(pdu);
   if (!resent && record->callback) record->callback(result, session, pdu, target, record->data);
-  delete record->pdu;
-  delete record->target;
-  delete record;
+  delete_v3_record(record);
 }
 
 int Snmp::resend_v3(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget& target, SnmpCallback callback,
-                    void* data, int attempt) {
-  return engine(pdu, non_repeaters, max_repetitions, target, callback, data, attempt);
+                    void* data, int attempt, unsigned long first_id) {
+  return engine(pdu, non_repeaters, max_repetitions, target, callback, data, attempt, first_id);
 }
 
 int Snmp::trap(Pdu& pdu, SnmpTarget& target) {

@@ -22,7 +22,9 @@ class Snmp {
 
   void init(int& status, IpAddress& address, unsigned short port);
 
-  // 0, or -14 when no request has that id; its callback is not called.
+  // 0, or -14 when no request has that id; its callback is not called. An
+  // SNMPv3 request resent after a report is found by the id of its first
+  // send as well as by its present one.
   virtual int cancel(unsigned long request_id);
   virtual int get(Pdu& pdu, SnmpTarget& target, SnmpCallback callback, const void* data);
   virtual int get(Pdu& pdu, SnmpTarget& target);
@@ -67,11 +69,12 @@ class Snmp {
   int resolve_destination(SnmpTarget& target, unsigned short type, UdpAddress& destination);
   int resolve_credentials(SnmpTarget& target, bool read, OctetStr& community, OctetStr& security_name,
                           int& security_model, snmp_version& version);
-  // snmp_engine with the number of the attempt (1..3) after SNMPv3 reports.
+  // snmp_engine with the number of the attempt (1..3) after SNMPv3 reports,
+  // and from the second on the id of the request's first send (0 before it).
   int engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget& target, SnmpCallback callback,
-             const void* data, int attempt);
+             const void* data, int attempt, unsigned long first_id);
   int resend_v3(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget& target, SnmpCallback callback,
-                void* data, int attempt);
+                void* data, int attempt, unsigned long first_id);
   friend void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* record);
 
   SnmpSynchronized m_lock;

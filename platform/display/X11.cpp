@@ -160,6 +160,7 @@ struct Action {
   int wheel = 0;
   BOOL down = FALSE;
   int held = -1;  // the modifiers held before the event (kHeld... bits)
+  DWORD time = 0;  // the server's time of a mouse event
   RECT rect{};
 };
 
@@ -823,10 +824,12 @@ class X11Backend : public PlatformDisplayBackend {
         a.code = WM_MOUSEMOVE;
         a.pt = POINT{ev.xmotion.x_root, ev.xmotion.y_root};
         a.held = HeldOf(ev.xmotion.state);
+        a.time = static_cast<DWORD>(ev.xmotion.time);
         // Only the latest position of a run of moves matters.
         if (!out->empty() && out->back().kind == Action::kMouse && out->back().code == WM_MOUSEMOVE) {
           out->back().pt = a.pt;
           out->back().held = a.held;
+          out->back().time = a.time;
           return;
         }
         break;
@@ -836,6 +839,7 @@ class X11Backend : public PlatformDisplayBackend {
         a.kind = Action::kMouse;
         a.pt = POINT{ev.xbutton.x_root, ev.xbutton.y_root};
         a.held = HeldOf(ev.xbutton.state);
+        a.time = static_cast<DWORD>(ev.xbutton.time);
         switch (ev.xbutton.button) {
           case Button1:
             a.code = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
@@ -920,7 +924,7 @@ class X11Backend : public PlatformDisplayBackend {
   void Carry(const Action& a) {
     switch (a.kind) {
       case Action::kMouse:
-        PlatformInjectMouse(a.code, a.pt, a.wheel, a.held);
+        PlatformInjectStampedMouse(a.code, a.pt, a.wheel, a.held, a.time);
         break;
       case Action::kKey:
         PlatformInjectKey(a.code, a.down, a.held);

@@ -23,10 +23,13 @@ struct RawInput {
   // The modifier keys the display saw held (kHeld... bits), or -1 when it
   // does not say: the key states follow key-downs and key-ups alone.
   int held;
-  // When it came in, on the platform clock. A double click is told by these
-  // times, as the display took the presses, not by when a busy thread got
-  // round to reading them.
+  // When it came in, on the platform clock; and, for input a display
+  // stamped itself (the X server's event time), that stamp. A double click
+  // is told by these times, as the user made the presses, not by when a busy
+  // thread got round to reading them.
   ULONGLONG time = 0;
+  bool stamped = false;
+  DWORD stamp = 0;
   bool IsMouse() const { return kind == kMouse; }
 };
 
@@ -43,6 +46,8 @@ struct InputState {
   HWND clickWindow = nullptr;
   UINT clickMsg = 0;
   ULONGLONG clickTime = 0;
+  bool clickStamped = false;
+  DWORD clickStamp = 0;
   POINT clickPos{};
 };
 
@@ -537,6 +542,14 @@ HWND WheelTarget(const Receiver& to, POINT pt) {
   return target ? target : to.hwnd;
 }
 
+// How long after the last press this one came: by the display's stamps when
+// both have one (the X server counts 32-bit milliseconds, which wrap after
+// 49.7 days: the difference is taken modulo 2^32), else by when they came in.
+ULONGLONG SincePreviousPress(const RawInput& e, const InputState& s) {
+  if (e.stamped && s.clickStamped) return static_cast<DWORD>(e.stamp - s.clickStamp);
+  return e.time - s.clickTime;
+}
+
 }  // namespace
 
 static void RouteMouse(const RawInput& e, const Receiver& to) {
@@ -601,9 +614,8 @@ static void RouteMouse(const RawInput& e, const Receiver& to) {
       Guard g(Lock());
       InputState& s = In();
       Window* w = Find(target);
-      const ULONGLONG now = e.time;
       bool dbl = w && w->cls && (w->cls->style & CS_DBLCLKS) && s.clickWindow == target && s.clickMsg == msg &&
-                 now - s.clickTime <= GetDoubleClickTime() &&
+                 SincePreviousPress(e, s) <= GetDoubleClickTime() &&
                  std::abs(pt.x - s.clickPos.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                  std::abs(pt.y - s.clickPos.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
       if (dbl) {
@@ -612,7 +624,9 @@ static void RouteMouse(const RawInput& e, const Receiver& to) {
       } else {
         s.clickWindow = target;
         s.clickMsg = msg;
-        s.clickTime = now;
+        s.clickTime = e.time;
+        s.clickStamped = e.stamped;
+        s.clickStamp = e.stamp;
         s.clickPos = pt;
       }
     }
@@ -664,6 +678,13 @@ static void Inject(RawInput e) {
 
 void PlatformInjectMouse(UINT msg, POINT pt, int wheel, int held) {
   Inject(RawInput{RawInput::kMouse, msg, pt, wheel, FALSE, held});
+}
+
+void PlatformInjectStampedMouse(UINT msg, POINT pt, int wheel, int held, DWORD stamp) {
+  RawInput e{RawInput::kMouse, msg, pt, wheel, FALSE, held};
+  e.stamped = true;
+  e.stamp = stamp;
+  Inject(e);
 }
 
 void PlatformInjectKey(UINT vk, BOOL down, int held) { Inject(RawInput{RawInput::kKey, vk, POINT{}, 0, down, held}); }

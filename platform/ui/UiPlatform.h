@@ -66,6 +66,11 @@ PLATFORM_API PlatformSurface* PlatformGetWindowSurface(HWND hwnd, POINT* windowO
 // the window under the key went). -1: only key-downs and key-ups count.
 enum { kHeldShift = 1, kHeldControl = 2, kHeldAlt = 4 };
 PLATFORM_API void PlatformInjectMouse(UINT msg, POINT pt, int wheel = 0, int held = -1);
+// Mouse input that the display stamped with its own millisecond counter when
+// the user made it (the X server's event time, 32 bits that wrap): two
+// presses are a double click by these stamps, however late a busy thread
+// reads them. Input injected without a stamp is timed as it comes in.
+PLATFORM_API void PlatformInjectStampedMouse(UINT msg, POINT pt, int wheel, int held, DWORD stamp);
 PLATFORM_API void PlatformInjectKey(UINT vk, BOOL down, int held = -1);
 // The modifiers held, as the display learnt when the program got the
 // keyboard back (the keys pressed meanwhile went to other programs).

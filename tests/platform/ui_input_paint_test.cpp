@@ -156,6 +156,50 @@ TEST_F(UiInput, ADoubleClickIsToldByWhenItsPressesCame) {
   DestroyWindow(w);
 }
 
+// Input a display stamped itself (the X server's 32-bit millisecond times) is
+// a double click by those stamps, across their wrap, whenever it is read;
+// a press without a stamp after one with it is timed as it came in.
+TEST_F(UiInput, StampedPressesAreADoubleClickByTheirStamps) {
+  const struct {
+    const char* what;
+    DWORD first, second;
+    ULONGLONG readApart;  // platform time between the two clicks coming in
+    bool dbl;
+  } cases[] = {
+      {"a second apart, read together", 5000, 6000, 0, false},
+      {"200 ms apart, read a second apart", 5000, 5200, 1000, true},
+      {"200 ms apart across the wrap", 0xFFFFFF9C, 0x64, 0, true},
+      {"a second apart across the wrap", 0xFFFFFE0C, 0x1F4, 0, false},
+      {"at the double-click time", 7000, 7000 + 500, 0, true},
+      {"just past it", 7000, 7000 + 501, 0, false},
+  };
+  auto stampedClick = [](HWND w, DWORD stamp) {
+    POINT at{10, 10};
+    ClientToScreen(w, &at);
+    PlatformInjectStampedMouse(WM_LBUTTONDOWN, at, 0, -1, stamp);
+    PlatformInjectStampedMouse(WM_LBUTTONUP, at, 0, -1, stamp);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<UINT> seen;
+    HWND w = ClickWindow(true, seen);
+    stampedClick(w, c.first);
+    testkit::AdvanceClock(c.readApart);
+    stampedClick(w, c.second);
+    testkit::PumpPending();
+    const UINT second = c.dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, second, WM_LBUTTONUP}));
+    DestroyWindow(w);
+  }
+  std::vector<UINT> seen;
+  HWND w = ClickWindow(true, seen);
+  stampedClick(w, 5000);
+  testkit::Click(w, POINT{10, 10});
+  testkit::PumpPending();
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+  DestroyWindow(w);
+}
+
 // The test kit's double click: an earlier click just before it does not
 // pair with its first press, and on a clock sped up so far that any pause
 // between two presses is longer than the double-click time it is still one;

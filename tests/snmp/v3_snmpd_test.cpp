@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Address.h"
+#include "Clock.h"
+#include "MessageQueue.h"
 #include "EventList.h"
 #include "OctetStr.h"
 #include "Snmp.h"
@@ -412,6 +414,114 @@ TEST_F(V3Session, AReportThatEndsTheRequestIsItsFailure) {
     EXPECT_EQ(1, o.calls);
     EXPECT_EQ(c.status, o.status);
     EXPECT_EQ(std::string(c.counter), o.oid);
+  }
+  EXPECT_EQ(0u, mpGetCacheSize());
+}
+
+// Stands between the session and the agent on loopback: it hands a datagram
+// of the session's on and the agent's answer back only when the test says so,
+// and otherwise holds what the session sends for the test to count.
+class Relay {
+ public:
+  explicit Relay(uint16_t agentPort) {
+    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = inet_addr("127.0.0.1");
+    int length = sizeof local;
+    if (fd_ == INVALID_SOCKET || bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+      return;
+    port_ = ntohs(local.sin_port);
+    agent_.sin_family = AF_INET;
+    agent_.sin_addr.s_addr = inet_addr("127.0.0.1");
+    agent_.sin_port = htons(agentPort);
+  }
+  ~Relay() {
+    if (fd_ != INVALID_SOCKET) closesocket(fd_);
+  }
+  UdpAddress address() const { return UdpAddress(("127.0.0.1/" + std::to_string(port_)).c_str()); }
+
+  // The session's next datagram to the agent, and the agent's answer to it back.
+  bool ForwardOne() {
+    sockaddr_in session{};
+    const int n = Receive(&session, 3000);
+    if (n <= 0 || sendto(fd_, buffer_, n, 0, reinterpret_cast<sockaddr*>(&agent_), sizeof agent_) != n) return false;
+    const int answer = Receive(nullptr, 3000);
+    return answer > 0 && sendto(fd_, buffer_, answer, 0, reinterpret_cast<sockaddr*>(&session), sizeof session) ==
+                             answer;
+  }
+  // Takes in, without handing on, what the session has sent meanwhile.
+  int Held() {
+    int count = 0;
+    while (Receive(nullptr, 0) > 0) ++count;
+    return count;
+  }
+
+ private:
+  int Receive(sockaddr_in* from, int waitMs) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fd_, &readable);
+    timeval wait{waitMs / 1000, (waitMs % 1000) * 1000};
+    if (select(0, &readable, nullptr, nullptr, &wait) != 1) return 0;
+    sockaddr_in sender{};
+    int length = sizeof sender;
+    const int n = recvfrom(fd_, buffer_, sizeof buffer_, 0, reinterpret_cast<sockaddr*>(&sender), &length);
+    if (from) *from = sender;
+    return n;
+  }
+
+  SOCKET fd_ = INVALID_SOCKET;
+  uint16_t port_ = 0;
+  sockaddr_in agent_{};
+  char buffer_[4096];
+};
+
+// The id an outstanding request went out with last, found by the id its owner knows; 0 when none.
+unsigned long presentIdOf(unsigned long firstId) {
+  CSNMPMessageQueue& queue = snmpMessageQueue();
+  SnmpSynchronize guard(queue.lock());
+  CSNMPMessage* entry = queue.GetRequest(firstId);
+  return entry ? entry->GetId() : 0;
+}
+
+// An asynchronous request whose first send earns the agent's discovery report
+// is sent again under a new id. Its owner cancels it by the id it was given
+// (or by the new one): it leaves the queue, nothing is sent for it again, no
+// callback comes, and its resend record goes with it (the leak check sees that).
+TEST_F(V3Session, ARequestResentAfterAReportIsCancelledByEitherId) {
+  const User& u = kUsers[0];
+  for (bool byFirstId : {true, false}) {
+    SCOPED_TRACE(byFirstId ? "by the id of its first send" : "by the id of its resend");
+    Relay relay(agent->port());
+    UTarget t = target(u);
+    t.set_address(relay.address());
+    t.set_retry(3);
+    Outcome o;
+    Pdu get = pduOf(u, kSysName);
+    ASSERT_EQ(0, session->get(get, t, onAnswer, &o));
+    const unsigned long first = get.get_request_id();
+    ASSERT_TRUE(relay.ForwardOne()) << "the agent did not answer the first send";
+    unsigned long resent = first;
+    for (int i = 0; i < 3000 && resent == first; ++i) {
+      SNMPProcessEvents();
+      resent = presentIdOf(first);
+    }
+    ASSERT_NE(0u, resent) << "the report ended the request";
+    ASSERT_NE(first, resent) << "the report was not taken in";
+    EXPECT_EQ(1, relay.Held()) << "the resend";
+
+    EXPECT_EQ(0, session->cancel(byFirstId ? first : resent));
+    EXPECT_EQ(SNMP_CLASS_INVALID_REQID, session->cancel(first));
+    EXPECT_EQ(SNMP_CLASS_INVALID_REQID, session->cancel(resent));
+    // Past the deadline of every retry the request had left.
+    for (int i = 0; i < 5; ++i) {
+      PlatformClockAdvance(1000);
+      SNMPProcessPendingEvents();
+    }
+    EXPECT_EQ(0, relay.Held()) << "sent again after its cancel";
+    EXPECT_EQ(0, o.calls);
   }
   EXPECT_EQ(0u, mpGetCacheSize());
 }

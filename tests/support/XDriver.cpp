@@ -1,18 +1,22 @@
 #include "XDriver.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "Surface.h"
+#include "WinUser.h"
+#include "X11Display.h"
+
+// Xlib last: its macros (None, Status, True...) clash with names above.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <thread>
-
-#include "Surface.h"
-#include "X11Display.h"
 
 namespace {
 
@@ -152,11 +156,30 @@ void XDriver::Restore(unsigned long window) {
 void XDriver::MoveTo(Point at) {
   XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), at.x, at.y, 0);
   XFlush(dpy_);
+  pointer_ = at;
 }
 
 void XDriver::Press(int button) {
   XTestFakeButtonEvent(dpy_, button, True, 0);
   XFlush(dpy_);
+}
+
+// Called once the server has taken a press of the first button (after a
+// sync): it took it no later than now by its clock.
+void XDriver::NotePress() {
+  lastPress_ = std::chrono::steady_clock::now();
+  lastPressAt_ = pointer_;
+  pressed_ = true;
+}
+
+// The program tells a double click by the server's time of each press, as a
+// person's: a press near the last one within the double-click time is the
+// second click of a double click, whatever the program did in between.
+void XDriver::WaitOutDoubleClick() {
+  if (!pressed_ || std::abs(pointer_.x - lastPressAt_.x) > GetSystemMetrics(SM_CXDOUBLECLK) / 2 ||
+      std::abs(pointer_.y - lastPressAt_.y) > GetSystemMetrics(SM_CYDOUBLECLK) / 2)
+    return;
+  std::this_thread::sleep_until(lastPress_ + std::chrono::milliseconds(GetDoubleClickTime() + 1));
 }
 
 void XDriver::Release(int button) {
@@ -169,6 +192,7 @@ void XDriver::Click(Point at, int button) {
   Settle(30);
   Press(button);
   Settle(30);
+  if (button == 1) NotePress();
   Release(button);
   Settle();
 }
@@ -176,18 +200,23 @@ void XDriver::Click(Point at, int button) {
 void XDriver::DoubleClick(Point at) {
   MoveTo(at);
   Settle(30);
+  WaitOutDoubleClick();
+  // Sent together, so that the server takes them together however busy the machine.
   for (int i = 0; i < 2; ++i) {
     Press(1);
     Release(1);
   }
   Settle();
+  NotePress();
 }
 
 void XDriver::Drag(Point from, Point to, int steps) {
   MoveTo(from);
   Settle(30);
+  WaitOutDoubleClick();
   Press(1);
   Settle(30);
+  NotePress();
   for (int i = 1; i <= steps; ++i) {
     MoveTo(Point{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
     Settle(20);

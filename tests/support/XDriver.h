@@ -4,6 +4,7 @@
 // windows are found by name and read back as pixels.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,8 +62,11 @@ class XDriver {
   void Release(int button = 1);
   // A click (press and release) at `at`, after the pointer has gone there.
   void Click(Point at, int button = 1);
+  // Two clicks sent together; the first press is one of its own (see Drag).
   void DoubleClick(Point at);
-  // Press at `from`, moves in `steps` steps to `to`, release there.
+  // Press at `from`, moves in `steps` steps to `to`, release there. The
+  // press is one of its own: near the last press, it waits out the
+  // double-click time first.
   void Drag(Point from, Point to, int steps = 12);
   // Wheel notches at `at`: positive away from the user (button 4).
   void Wheel(Point at, int notches);
@@ -93,9 +97,16 @@ class XDriver {
  private:
   void KeyEvent(unsigned long keysym, bool down);
   unsigned long Search(unsigned long window, const std::string& title, int depth);
+  void NotePress();
+  void WaitOutDoubleClick();
 
   _XDisplay* dpy_ = nullptr;
   std::string name_;
   int xkbEvent_ = -1;
   int bells_ = 0;
+  // Where the pointer was sent last, and when and where the first button was last pressed.
+  Point pointer_;
+  std::chrono::steady_clock::time_point lastPress_;
+  Point lastPressAt_;
+  bool pressed_ = false;
 };
