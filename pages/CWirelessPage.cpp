@@ -764,20 +764,27 @@ int CWirelessPage::WriteSettings() {
   const AuthKind kind = SelectedAuthKind();
   if (!SecurityAccepted(kind)) return 0;
 
-  CString channel;
-  m_cbChannel.GetWindowText(channel);
-  m_edChannel.SetWindowText(channel);
-  SelectAuthCarrier(kind);
-  SetAccess(m_pSsidList, kChannelRow, m_chkAutoChannel.GetCheck() ? SVA_READ : SVA_READWRITE);
   m_writes.clear();
-  m_writes.push_back({m_pSsidList, "IDS_STR_WL_SSID_SETTINGS"});
-  switch (kind) {
-    case kOpenSystem:
-    case kSharedKey: QueueWepSettings(); break;
-    case kWpaPersonal: QueueWpaPersonalSettings(); break;
-    case kWpaEnterprise:
-    case kDot1x: QueueRadiusSettings(kind); break;
-    case kNoAuth: break;
+  try {
+    CString channel;
+    m_cbChannel.GetWindowText(channel);
+    m_edChannel.SetWindowText(channel);
+    SelectAuthCarrier(kind);
+    SetAccess(m_pSsidList, kChannelRow, m_chkAutoChannel.GetCheck() ? SVA_READ : SVA_READWRITE);
+    m_writes.push_back({m_pSsidList, "IDS_STR_WL_SSID_SETTINGS"});
+    switch (kind) {
+      case kOpenSystem:
+      case kSharedKey: QueueWepSettings(); break;
+      case kWpaPersonal: QueueWpaPersonalSettings(); break;
+      case kWpaEnterprise:
+      case kDot1x: QueueRadiusSettings(kind); break;
+      case kNoAuth: break;
+    }
+  } catch (CVHException* e) {
+    // Nothing has gone out; the page stays as a refused write leaves it.
+    e->Delete();
+    m_writes.clear();
+    return 0;
   }
   m_strWriteFailure.Empty();
   m_writeState = kWriting;

@@ -2,8 +2,10 @@
 // shows after reading the device (authentication kinds, multiple SSIDs,
 // bands and channels, Auto Channel Scan), what Next writes and what it leaves
 // alone (unchanged ports and keys, the fixed pass phrase with periodic key
-// change, the channel under Auto Channel Scan), and the failures that leave
-// the page usable. Runs inside a private network namespace (tools/netns-run).
+// change, the channel under Auto Channel Scan), looked at once every Set of
+// that Next has been answered; the page while it reads and while it writes,
+// and the failures that leave the page usable. Runs inside a private
+// network namespace (tools/netns-run).
 
 #include <gtest/gtest.h>
 
