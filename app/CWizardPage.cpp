@@ -37,7 +37,8 @@ void CWizardPage::ShowInFrame() {
 }
 
 void CWizardPage::GoOnTo(int target) {
-  if (CWnd* frame = GetParent()) frame->SendMessage(WM_WIZARD_GO_ON, static_cast<WPARAM>(target), reinterpret_cast<LPARAM>(this));
+  if (CWnd* frame = GetParent())
+    frame->SendMessage(WM_WIZARD_GO_ON, static_cast<WPARAM>(target), reinterpret_cast<LPARAM>(this));
 }
 
 void CWizardPage::SetWaitCursor(BOOL wait, CursorChange change) {

@@ -92,7 +92,8 @@ CString CCompletionPage::NameSome(const std::vector<CFlowRecord::Device>& device
   CString names =
       NameDevices({devices.begin(), devices.begin() + long(shown)}, LangText(m_pApp, "IDS_MSG_SNMP_STILL_ON_DEVICE"));
   if (shown < devices.size())
-    names += (lines > 1 ? "\n" : " ") + FormatLangText(LangText(m_pApp, "IDS_UI_DONE_MORE"), {int(devices.size() - shown)});
+    names += (lines > 1 ? "\n" : " ") +
+             FormatLangText(LangText(m_pApp, "IDS_UI_DONE_MORE"), {int(devices.size() - shown)});
   return names;
 }
 

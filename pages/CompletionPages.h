@@ -9,9 +9,9 @@
 // says that the group was set up with failures and names those members and
 // devices, each kind of device left on apart (StillOnKinds: those that
 // refused, those the switch-off never reached, those that did not answer),
-// and it leaves out the notice that SNMP was turned off. When every member succeeded and the only devices left
-// on were switched on for a group the operator went back from, the message
-// says so instead.
+// and it leaves out the notice that SNMP was turned off. When every member
+// succeeded and the only devices left on were switched on for a group the
+// operator went back from, the message says so instead.
 #pragma once
 
 #include <vector>

@@ -33,8 +33,8 @@
 // announced a membership, named the group to be created, answered the
 // Discover. A device that announced is never offered as a device to
 // configure: its group record in the group list, or its mark, tells it,
-// and the create page's name check sees every group that announced, listed
-// or not. Past what is remembered a member could go unrecognised only if
+// and the create page's name check sees the group of every member that
+// also answered the Discover, whether its announcement was listed or not. Past what is remembered a member could go unrecognised only if
 // its announcement found no place; then a device record that neither tells
 // is dropped as one the page cannot vouch for.
 //
