@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -504,30 +505,34 @@ int ForgedIn(const CPtrList& list) {
 // answer the Discover, the status scan's the group members that announce
 // themselves. The result counts, once each, the forged devices it does not
 // show: on the create page those that found its list full, on the status
-// page every one (none answered the Discover: no member it can show), with
-// Ghost beside them.
+// and modify pages every one (none answered the Discover: no member they can
+// show), with Ghost beside them.
 TEST_F(ScanLab, AFloodOfForgedDevicesStopsAListAtItsBoundAndIsCounted) {
   const int kForged = kMostScannedDevices + 300;
   const struct {
-    bool create;
+    int flow;
     int lab;  // the lab's and the peer's own devices that join the same list
     const char* shot;
   } cases[] = {
-      {true, int(kFresh.size() + kMembers.size()) + 4, "lab_forged_flood_create"},
-      {false, int(kMembers.size()) + 2, "lab_forged_flood_status"},
+      {CMainDlg::kCreateFlow, int(kFresh.size() + kMembers.size()) + 4, "lab_forged_flood_create"},
+      {CMainDlg::kStatusFlow, int(kMembers.size()) + 2, "lab_forged_flood_status"},
+      {CMainDlg::kModifyFlow, int(kMembers.size()) + 2, "lab_forged_flood_modify"},
   };
+  const int buttons[] = {IDC_MAIN_CREATE, IDC_MAIN_MODIFY, IDC_MAIN_STATUS};
+  const int pages[] = {kCreateScan, kModifyScan, kStatusScan};
   HostilePeer peer;
   ASSERT_TRUE(peer.bound());
   OpenMainDialog();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shot);
-    CWizardFrame* frame = dialog_->Frame(c.create ? CMainDlg::kCreateFlow : CMainDlg::kStatusFlow);
-    Press(c.create ? IDC_MAIN_CREATE : IDC_MAIN_STATUS);
-    CScanPage* scan = c.create ? ScanForNewGroup("Forged") : dynamic_cast<CScanPage*>(frame->Page(kStatusScan));
+    const bool create = c.flow == CMainDlg::kCreateFlow;
+    CWizardFrame* frame = dialog_->Frame(c.flow);
+    Press(buttons[c.flow]);
+    CScanPage* scan = create ? ScanForNewGroup("Forged") : dynamic_cast<CScanPage*>(frame->Page(pages[c.flow]));
     ASSERT_NE(scan, nullptr);
-    const CPtrList& list = c.create ? scan->m_deviceList : scan->m_groupList;
+    const CPtrList& list = create ? scan->m_deviceList : scan->m_groupList;
     ASSERT_TRUE(TakeInAFlood([&] { return list.GetCount() == c.lab; })) << list.GetCount() << " listed";
-    peer.Forge(kForged, !c.create, c.create);
+    peer.Forge(kForged, !create, create);
     int heard = 0;
     ASSERT_TRUE(TakeInAFlood([&] { return HeardForged(scan, kForged, heard); })) << heard << " forged heard";
     EXPECT_EQ(list.GetCount(), kMostScannedDevices);
@@ -537,11 +542,13 @@ TEST_F(ScanLab, AFloodOfForgedDevicesStopsAListAtItsBoundAndIsCounted) {
     const std::vector<std::string> lines = SplitLines(Status(scan));
     ASSERT_GE(lines.size(), 3u) << Status(scan);
     const int forgedShown = ForgedIn(list);
+    std::printf("[ flood    ] %s: %d forged devices sent, %d shown; the result begins: %s | %s\n", c.shot, kForged,
+                forgedShown, lines[0].c_str(), lines[1].c_str());
     // The lab's group members are no candidates; the forged devices belong
     // to no group that answered the broadcast. A device that answered the
     // create scan's Discover may be missing from its full list; the status
-    // scan's list lost only announcers that answered nothing.
-    if (c.create) {
+    // and modify scans' lists lost only announcers that answered nothing.
+    if (create) {
       EXPECT_EQ(forgedShown, kMostScannedDevices - c.lab);
       EXPECT_EQ(lines[0],
                 std::to_string(kMostScannedDevices - int(kMembers.size()) - 1) + " unconfigured access point(s) found.");
@@ -552,7 +559,7 @@ TEST_F(ScanLab, AFloodOfForgedDevicesStopsAListAtItsBoundAndIsCounted) {
       EXPECT_EQ(lines[0], "3 AP Vezovi group(s) found.");
       EXPECT_EQ(lines[1], MoreNotListed(kForged + 1));
     }
-    EXPECT_EQ(scan->MayBeIncomplete(), c.create);
+    EXPECT_EQ(scan->MayBeIncomplete(), create);
     Shoot(c.shot);
     peer.Forge(0, false, false);
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WIZ_CANCEL, BN_CLICKED), 0);
