@@ -18,8 +18,6 @@ class DistinctMacs {
   // subnet: beyond that many distinct MACs an answer is surely bogus.
   static constexpr int kRemembered = 65536;
 
-  explicit DistinctMacs(int bound = kRemembered) : m_nBound(bound) {}
-
   enum Added { kAgain, kFirst, kPastMemory };
   // kAgain: counted before, not again; kFirst: counted and remembered;
   // kPastMemory: counted, though it may have been counted before. The marks
@@ -45,5 +43,5 @@ class DistinctMacs {
  private:
   std::unordered_map<std::string, unsigned> m_macs;
   int m_nPastMemory = 0;
-  int m_nBound;
+  int m_nBound = kRemembered;
 };

@@ -34,9 +34,10 @@
 // Discover. A device that announced is never offered as a device to
 // configure: its group record in the group list, or its mark, tells it,
 // and the create page's name check sees the group of every member that
-// also answered the Discover, whether its announcement was listed or not. Past what is remembered a member could go unrecognised only if
-// its announcement found no place; then a device record that neither tells
-// is dropped as one the page cannot vouch for.
+// also answered the Discover, whether its announcement was listed or not.
+// Past what is remembered a member could go unrecognised only if its
+// announcement found no place; then a device record that neither tells is
+// dropped as one the page cannot vouch for.
 //
 // The result says what the scan found. With nothing of what the page looks
 // for, it says whether any access point answered and how many. Else it

@@ -15,9 +15,9 @@
 //           password_error, wrong_mac, bad_length, duplicate, garbage,
 //           delay=MS, status=N, drop_answers=N, snmp_silent,
 //           snmp_error=NAME:STATUS, set_error=NAME:STATUS, other_ip=ADDRESS,
-//           drop_set=NAME:COUNT,
-//           lose_set=NAME:COUNT, keep_snmp_on, delay_set=MS, apply_resets,
-//           hide_secrets, drop_get=NAME:COUNT, silent_after_set=NAME:MS
+//           drop_set=NAME:COUNT, lose_set=NAME:COUNT, keep_snmp_on,
+//           delay_set=MS, apply_resets, hide_secrets, drop_get=NAME:COUNT,
+//           silent_after_set=NAME:MS
 //     snmp_error=NAME:STATUS: every SNMP request that names the MIB object
 //     NAME is answered with the error STATUS (1..18); set_error=NAME:STATUS:
 //     only Sets are, while reads of it answer as ever;
