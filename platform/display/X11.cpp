@@ -426,7 +426,10 @@ class X11Backend : public PlatformDisplayBackend {
     if (!clipOwner_) clipOwner_ = XCreateSimpleWindow(dpy_, root_, 0, 0, 1, 1, 0, 0, 0);
     // An emptied clipboard gives the selection up, so other programs paste nothing from us.
     XSetSelectionOwner(dpy_, clipboard_, text.empty() ? 0 : clipOwner_, CurrentTime);
-    XFlush(dpy_);
+    // A round trip, not just a flush: the server may serve another program's
+    // request before ours, so only once it has answered does a program that
+    // asks for the clipboard next find the text, as it does on Windows.
+    XSync(dpy_, False);
   }
 
  private:
