@@ -761,7 +761,8 @@ TEST_F(QuavClient, QuavctlDiscoverMergesAnswersByMac) {
 }
 
 // The client's window, timer and socket belong to the thread that made it.
-TEST_F(QuavClient, CallsFromAnotherThreadAreCaught) {
+// Not of the fixture: the dying child would leave the fixture's folder behind.
+TEST(QuavClientDeathTest, CallsFromAnotherThreadAreCaught) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_DEATH(
       {
