@@ -511,15 +511,16 @@ TEST_F(ScanLab, AFloodOfForgedDevicesStopsAListAtItsBoundAndIsCounted) {
   const int kForged = kMostScannedDevices + 300;
   const struct {
     int flow;
-    int lab;  // the lab's and the peer's own devices that join the same list
+    int button;  // the main window's button that shows the flow
+    int scan;    // the flow's scan page
+    int lab;     // the lab's and the peer's own devices that join the same list
     const char* shot;
   } cases[] = {
-      {CMainDlg::kCreateFlow, int(kFresh.size() + kMembers.size()) + 4, "lab_forged_flood_create"},
-      {CMainDlg::kStatusFlow, int(kMembers.size()) + 2, "lab_forged_flood_status"},
-      {CMainDlg::kModifyFlow, int(kMembers.size()) + 2, "lab_forged_flood_modify"},
+      {CMainDlg::kCreateFlow, IDC_MAIN_CREATE, kCreateScan, int(kFresh.size() + kMembers.size()) + 4,
+       "lab_forged_flood_create"},
+      {CMainDlg::kStatusFlow, IDC_MAIN_STATUS, kStatusScan, int(kMembers.size()) + 2, "lab_forged_flood_status"},
+      {CMainDlg::kModifyFlow, IDC_MAIN_MODIFY, kModifyScan, int(kMembers.size()) + 2, "lab_forged_flood_modify"},
   };
-  const int buttons[] = {IDC_MAIN_CREATE, IDC_MAIN_MODIFY, IDC_MAIN_STATUS};
-  const int pages[] = {kCreateScan, kModifyScan, kStatusScan};
   HostilePeer peer;
   ASSERT_TRUE(peer.bound());
   OpenMainDialog();
@@ -527,8 +528,8 @@ TEST_F(ScanLab, AFloodOfForgedDevicesStopsAListAtItsBoundAndIsCounted) {
     SCOPED_TRACE(c.shot);
     const bool create = c.flow == CMainDlg::kCreateFlow;
     CWizardFrame* frame = dialog_->Frame(c.flow);
-    Press(buttons[c.flow]);
-    CScanPage* scan = create ? ScanForNewGroup("Forged") : dynamic_cast<CScanPage*>(frame->Page(pages[c.flow]));
+    Press(c.button);
+    CScanPage* scan = create ? ScanForNewGroup("Forged") : dynamic_cast<CScanPage*>(frame->Page(c.scan));
     ASSERT_NE(scan, nullptr);
     const CPtrList& list = create ? scan->m_deviceList : scan->m_groupList;
     ASSERT_TRUE(TakeInAFlood([&] { return list.GetCount() == c.lab; })) << list.GetCount() << " listed";
