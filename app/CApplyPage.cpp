@@ -31,7 +31,7 @@ const char* const kTextKeys[] = {
     "IDS_STR_NO_REPLY", "IDS_STR_NO_REPLY_AGAIN", "IDS_STR_SNMP_MAY_BE_ON", "IDS_MSG_SNMP_IS_ON_DEVICE",
     "IDS_MSG_SNMP_MAY_BE_ON_DEVICE", "IDS_MSG_SNMP_OFF_ADVICE", "IDS_UI_DONE_MORE", "IDS_STR_VERSION_ZERO",
     "IDS_STR_SNMP_NOT_SWITCHED_OFF", "IDS_MSG_SNMP_NOT_SWITCHED_OFF_DEVICE", "IDS_STR_BUSY_CLOSING",
-    "IDS_STR_BUSY_CLOSE_AFTER_BOX",
+    "IDS_STR_BUSY_CLOSE_AFTER_BOX", "IDS_STR_OFF_LOST",
 };
 
 
@@ -54,7 +54,8 @@ LPCTSTR StepStatusKey(StepStatus status) {
   } kKeys[] = {
       {StepStatus::kStart, "IDS_STR_START"},   {StepStatus::kGetting, "IDS_STR_GETTING"},
       {StepStatus::kSetting, "IDS_STR_SETTING"}, {StepStatus::kOk, "IDS_STR_OK"},
-      {StepStatus::kOkLost, "IDS_STR_OK_LOST"}, {StepStatus::kOkSent, "IDS_STR_OK_SENT"},
+      {StepStatus::kOkLost, "IDS_STR_OK_LOST"}, {StepStatus::kOffLost, "IDS_STR_OFF_LOST"},
+      {StepStatus::kOkSent, "IDS_STR_OK_SENT"},
       {StepStatus::kFail, "IDS_STR_FAIL"},     {StepStatus::kPasswordError, "IDS_STR_PASSWORD_ERR"},
       {StepStatus::kNoAnswer, "IDS_STR_NO_ANSWER"}, {StepStatus::kNoReply, "IDS_STR_NO_REPLY"},
   };
@@ -156,7 +157,7 @@ void CApplyPage::CreateVarLists() {
     if (timeout) list->m_Request.m_nTimeout = timeout;
     return list;
   };
-  const int kSync = 0, kAsync = 1;
+  const int kSync = SnmpBoundVarList::kSynchronous, kAsync = SnmpBoundVarList::kAsynchronous;
   m_pApModeList = make(g_mibApMode, MVT_SV, kAsync, kTryTimeout);
   m_pApModeList->BindControl(0, &m_apMode);
   m_pApModeList->SetGetCallback(ApModeRead, this);

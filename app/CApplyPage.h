@@ -56,6 +56,7 @@ enum class StepStatus {
   kSetting,
   kOk,
   kOkLost,  // the answer was lost; the device shows that it holds what was written
+  kOffLost,  // a switch-off whose answer was lost; the device shows SNMP off
   kOkSent,  // a command whose answer was lost; the device still answers
   kFail,
   kPasswordError,

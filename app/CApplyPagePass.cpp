@@ -155,7 +155,10 @@ BOOL CApplyPage::SettleSwitchOffs() {
     } else {
       Record().NotClosed(device.mac, leftOn);
     }
-    const StepStatus status = device.ok    ? OkStatus(device.message)
+    // A switch-off whose answer was lost is settled by SNMP off alone: the
+    // device need not hold the communities it was sent.
+    const StepStatus ok = OkStatus(device.message) == StepStatus::kOkLost ? StepStatus::kOffLost : StepStatus::kOk;
+    const StepStatus status = device.ok    ? ok
                               : refused    ? StepStatus::kPasswordError
                               : unanswered ? StepStatus::kNoReply
                                            : StepStatus::kFail;

@@ -109,7 +109,8 @@ CApplyPage::Holding CApplyPage::HoldsWhatWasWritten(SnmpControlVarList* list) {
   for (int i = 0; i < vars.GetCount(); ++i) written.push_back(*vars.GetItem(i)->value);
   Holding held = kNotAsked;
   const int mode = list->GetMode();
-  list->SetMode(0);  // the answer is awaited here, also for a list that runs asynchronously
+  // The answer is awaited here, also for a list that runs asynchronously.
+  list->SetMode(SnmpBoundVarList::kSynchronous);
   try {
     GetPatiently(list);
     held = kHolds;
@@ -169,7 +170,7 @@ BOOL CApplyPage::StillAnswers(SnmpBoundVarList* command) {
   request.m_strReadCommunity = command->m_Request.m_strReadCommunity;
   request.m_strWriteCommunity = command->m_Request.m_strWriteCommunity;
   request.m_nTimeout = kTryTimeout;
-  probe->SetMode(0);
+  probe->SetMode(SnmpBoundVarList::kSynchronous);
   try {
     GetPatiently(probe.get());
     return TRUE;
@@ -391,7 +392,7 @@ void CApplyPage::SyncFlags(int row) {
   m_pSyncFlagsList = NewEngineVarList();
   m_pSyncFlagsList->m_Request.m_VarList = SnmpVarList(g_mibApTrevakSync, MVT_SV, 0);
   PointAt(m_pSyncFlagsList, ip, row, TRUE);
-  m_pSyncFlagsList->SetMode(0);
+  m_pSyncFlagsList->SetMode(SnmpBoundVarList::kSynchronous);
   m_pSyncFlagsList->m_Request.m_nTimeout = kTryTimeout;
   // Every flag is written as set.
   CButton* const boxes[] = {&m_syncSsid, &m_syncSsidVisible, &m_syncAutoChannel, &m_syncSecurity, &m_syncLogin};

@@ -169,8 +169,10 @@ void CCommunityTask::ReadBackAnswered(int code) {
   const CString status = m_list["SNMP Status"]->value;
   const CString read = m_list["Public Community String"]->value;
   const CString write = m_list["Private Community String"]->value;
-  const BOOL holds =
-      code == 0 && status == m_strWrittenStatus && read == kDefaultReadCommunity && write == kDefaultWriteCommunity;
+  // SNMP off is a switch-off whatever communities come with it; SNMP on is
+  // what was written only with the communities the wizard manages it by.
+  const BOOL holds = code == 0 && status == m_strWrittenStatus &&
+                     (m_nMode == kDisable || (read == kDefaultReadCommunity && write == kDefaultWriteCommunity));
   // Unchanged, with its SNMP status still the one the Set was to change: the
   // Set never reached the device, which does answer.
   m_bSetUnanswered = !holds && code == 0 && status != m_strWrittenStatus && status == m_strReadStatus &&

@@ -9,14 +9,14 @@
 // after a failure; success needs the device's answers to the read and to the
 // Set when one is sent. A Set whose answers never came is settled, once its
 // resends are spent, by a read of the same variables: the device holding
-// what was written is a success (kTaskOkAnswerLost), the device holding what
-// the first read found, its SNMP status other than the one written, is a
-// failure that another Set may mend (kTaskSetUnanswered), anything else a
-// plain failure; an answer to the Set that comes after that changes
-// nothing. A failure after which no answer came at all (a read unanswered
-// through its tries, or a Set and its read-backs) is reported as
-// kTaskNoAnswer. The task ends itself (DeviceTask.h); its creator never
-// deletes it.
+// what was written is a success (kTaskOkAnswerLost; for a switch-off, SNMP
+// off whatever its communities), the device holding what the first read
+// found, its SNMP status other than the one written, is a failure that
+// another Set may mend (kTaskSetUnanswered), anything else a plain failure;
+// an answer to the Set that comes after that changes nothing. A failure
+// after which no answer came at all (a read unanswered through its tries,
+// or a Set and its read-backs) is reported as kTaskNoAnswer. The task ends
+// itself (DeviceTask.h); its creator never deletes it.
 #pragma once
 
 #include "DeviceTask.h"

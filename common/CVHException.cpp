@@ -64,6 +64,13 @@ const LPCTSTR kAgentMessages[] = {
     "(SNMP) Cannot create variable, Inconsistent Name!",
 };
 
+// The same statuses by the names the protocol gives them. Index = -code - 101.
+const LPCTSTR kAgentStatusNames[] = {
+    "tooBig", "noSuchName", "badValue", "readOnly", "genErr", "noAccess", "wrongType", "wrongLength",
+    "wrongEncoding", "wrongValue", "noCreation", "inconsistentValue", "resourceUnavailable", "commitFailed",
+    "undoFailed", "authorizationError", "notWritable", "inconsistentName",
+};
+
 // Index = -code - 201.
 const LPCTSTR kV3MpMessages[] = {
     "(SNMPv3) Unsupported Security Model!",
@@ -173,6 +180,7 @@ constexpr int CountOf(const LPCTSTR (&)[N]) {
 
 static_assert(CountOf(kCommonMessages) == 19);
 static_assert(CountOf(kAgentMessages) == 18);
+static_assert(CountOf(kAgentStatusNames) == CountOf(kAgentMessages));
 static_assert(CountOf(kV3MpMessages) == 17);
 static_assert(CountOf(kUsmMessages) == 14);
 static_assert(CountOf(kClassMessages) == 23);
@@ -220,6 +228,12 @@ CString VhErrorMessage(int code, std::initializer_list<VhFill> fills) {
 
 void VhThrow(int code, std::initializer_list<VhFill> fills) {
   throw new CVHException(VhErrorMessage(code, fills), code);
+}
+
+bool IsAgentErrorCode(int code) { return code <= SNMPCODE_AGENT_FIRST && code >= SNMPCODE_AGENT_LAST; }
+
+CString AgentErrorStatusName(int code) {
+  return IsAgentErrorCode(code) ? CString(kAgentStatusNames[SNMPCODE_AGENT_FIRST - code]) : CString();
 }
 
 void MapSnmpStatus(int status, int* code, CString* message) {

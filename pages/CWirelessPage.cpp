@@ -1,7 +1,6 @@
 #include "CWirelessPage.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "CRadiusSecurityDlg.h"
 #include "CVHException.h"
@@ -29,7 +28,6 @@ const int kShortTimeout = 1000, kLongTimeout = 10000;
 // A write tries briefly and is sent again, as the apply run's requests are:
 // a lost datagram costs seconds, not the read's 100.
 const int kWriteTryTimeout = 250, kWriteRetries = 3;
-const int kAsynchronous = 1;  // the variable layer's request mode
 const int kItemSingle = 1, kItemTable = 3;
 
 const int kMaxSsid = 32;
@@ -83,19 +81,6 @@ int EnterpriseIndexOfMode(int mode) {
   return mode == kModeWpa2 ? kWpa2EnterpriseIndex : mode == kModeWpa ? kWpaEnterpriseIndex : kAutoEnterpriseIndex;
 }
 
-// An agent's refusal by the name its error status has in the protocol, as
-// the administrator's own SNMP tools show it; any other failure by the
-// request's message.
-CString WriteErrorText(int code, const CString& message) {
-  static const char* const kErrorStatusNames[] = {
-      "tooBig", "noSuchName", "badValue", "readOnly", "genErr", "noAccess", "wrongType", "wrongLength",
-      "wrongEncoding", "wrongValue", "noCreation", "inconsistentValue", "resourceUnavailable", "commitFailed",
-      "undoFailed", "authorizationError", "notWritable", "inconsistentName"};
-  const int status = -code - 100;  // the band of the agent's errors: -101 .. -118
-  if (status >= 1 && status <= static_cast<int>(std::size(kErrorStatusNames))) return kErrorStatusNames[status - 1];
-  return message;
-}
-
 void SetAccess(SnmpControlVarList* list, int row, int access) {
   list->m_Request.m_VarList.GetItem(row)->access = access;
 }
@@ -115,7 +100,7 @@ CWirelessPage::~CWirelessPage() = default;
 
 BEGIN_MESSAGE_MAP(CWirelessPage, CWizardPage)
   ON_MESSAGE(WM_PAGE_START, OnPageStart)
-  ON_MESSAGE(WM_WIRELESS_WRITTEN, OnWriteEnded)
+  ON_MESSAGE(WM_WIRELESS_WRITES_ENDED, OnWritesEnded)
   ON_CBN_SELCHANGE(IDC_WL_AUTH, ShowSecurityDialog)
   ON_BN_CLICKED(IDC_WL_AUTO_CHANNEL, OnAutoChannelScan)
   ON_CBN_SELCHANGE(IDC_WL_BAND, OnBandChange)
@@ -177,7 +162,7 @@ BOOL CWirelessPage::OnInitDialog() {
   // The band read tells of its own failure: the variable layer's box.
   m_pBandList = new SnmpControlVarList(this);
   m_pBandList->m_Request.m_VarList = SnmpVarList(g_mibBand, kItemSingle, 0);
-  m_pBandList->SetMode(kAsynchronous);
+  m_pBandList->SetMode(SnmpBoundVarList::kAsynchronous);
   m_pBandList->m_Request.m_nTimeout = kShortTimeout;
   ApplyTarget(m_pBandList);
   m_pBandList->BindControl(0, &m_cbBandCarrier);
@@ -251,7 +236,7 @@ void CWirelessPage::ApplyTarget(SnmpControlVarList* list) {
 SnmpControlVarList* CWirelessPage::NewList(const SnmpVarItem* table, int itemType, int keyCount, int timeout) {
   auto* list = new SnmpQuietVarList(this);
   list->m_Request.m_VarList = SnmpVarList(table, itemType, keyCount);
-  list->SetMode(kAsynchronous);
+  list->SetMode(SnmpBoundVarList::kAsynchronous);
   list->SetGetCallback(&CWirelessPage::OnListRead, this);
   list->SetSetCallback(&CWirelessPage::OnListWritten, this);
   list->m_Request.m_nTimeout = timeout;
@@ -757,12 +742,11 @@ BOOL CWirelessPage::SettingsReadForWriting() {
 
 // Everything is checked before anything goes out. Then the SSID list, then
 // the lists of the chosen security, each Set started by the answer to the
-// one before; 1 when the first went out. The page moves on once the last
-// is answered (OnWriteEnded).
-int CWirelessPage::WriteSettings() {
-  if (!SettingsReadForWriting() || !CheckSsid()) return 0;
+// one before. The page moves on once the last is answered (OnWritesEnded).
+void CWirelessPage::WriteSettings() {
+  if (!SettingsReadForWriting() || !CheckSsid()) return;
   const AuthKind kind = SelectedAuthKind();
-  if (!SecurityAccepted(kind)) return 0;
+  if (!SecurityAccepted(kind)) return;
 
   m_writes.clear();
   try {
@@ -784,14 +768,13 @@ int CWirelessPage::WriteSettings() {
     // Nothing has gone out; the page stays as a refused write leaves it.
     e->Delete();
     m_writes.clear();
-    return 0;
+    return;
   }
   m_strWriteFailure.Empty();
   m_writeState = kWriting;
   EnableFields();
   SetWaitCursor(TRUE);
   StartWrite(0);
-  return m_writeState == kWriteFailed ? 0 : 1;
 }
 
 // Each Set collects its controls as it goes out; while the writes go on the
@@ -809,7 +792,9 @@ void CWirelessPage::StartWrite(size_t step) {
     // Not read again: the page moves on as soon as every Set is answered.
     list->Set(FALSE, TRUE, "", nullptr);
   } catch (CVHException* e) {
-    NoteWriteFailure(e->GetCode(), e->GetMessage());
+    // It never left this machine: no session, an address that is none, a
+    // socket that would not send, or controls that would not give a value.
+    NoteWriteFailure(FALSE, e->GetCode(), e->GetMessage());
     e->Delete();
     EndWrite(kWriteFailed);
   }
@@ -823,7 +808,7 @@ void CWirelessPage::OnListWritten(SnmpBoundVarList* list, SnmpRequestResult* res
       page->m_nWriteStep >= page->m_writes.size() || list != page->m_writes[page->m_nWriteStep].list)
     return;
   if (!result || result->nCode != 0) {
-    page->NoteWriteFailure(result ? result->nCode : SNMPCODE_TIMEOUT, result ? result->strMessage : CString());
+    page->NoteWriteFailure(TRUE, result ? result->nCode : SNMPCODE_TIMEOUT, result ? result->strMessage : CString());
     page->EndWrite(kWriteFailed);
     return;
   }
@@ -831,11 +816,19 @@ void CWirelessPage::OnListWritten(SnmpBoundVarList* list, SnmpRequestResult* res
 }
 
 // The box's lines: the Set that failed, and why; the ones after it, not sent.
-void CWirelessPage::NoteWriteFailure(int code, const CString& message) {
+// An agent's refusal goes by the name its error status has in the protocol,
+// as the administrator's own SNMP tools show it; any other failure by the
+// request's message.
+void CWirelessPage::NoteWriteFailure(BOOL sent, int code, const CString& message) {
   const CString failed = LangText(m_pApp, m_writes[m_nWriteStep].nameKey);
-  CString lines = code == SNMPCODE_TIMEOUT
-                      ? FormatLangText(LangText(m_pApp, "IDS_STR_WL_NO_ANSWER"), {failed})
-                      : FormatLangText(LangText(m_pApp, "IDS_STR_WL_REFUSED"), {WriteErrorText(code, message), failed});
+  CString lines;
+  if (!sent)
+    lines = FormatLangText(LangText(m_pApp, "IDS_STR_WL_SEND_FAILED"), {failed, message});
+  else if (code == SNMPCODE_TIMEOUT)
+    lines = FormatLangText(LangText(m_pApp, "IDS_STR_WL_NO_ANSWER"), {failed});
+  else
+    lines = FormatLangText(LangText(m_pApp, "IDS_STR_WL_REFUSED"),
+                           {IsAgentErrorCode(code) ? AgentErrorStatusName(code) : message, failed});
   CString unsent;
   for (size_t i = m_nWriteStep + 1; i < m_writes.size(); ++i)
     unsent += (unsent.IsEmpty() ? "" : "; ") + LangText(m_pApp, m_writes[i].nameKey);
@@ -850,10 +843,10 @@ void CWirelessPage::EndWrite(WriteState state) {
   m_writeState = state;
   SetWaitCursor(FALSE);
   EnableFields();
-  PostMessage(WM_WIRELESS_WRITTEN, m_nEntry);
+  PostMessage(WM_WIRELESS_WRITES_ENDED, m_nEntry);
 }
 
-LRESULT CWirelessPage::OnWriteEnded(WPARAM entry, LPARAM) {
+LRESULT CWirelessPage::OnWritesEnded(WPARAM entry, LPARAM) {
   if (entry != m_nEntry) return 0;
   if (m_writeState == kWritten) {
     GoOnTo(NextTarget());
@@ -865,12 +858,14 @@ LRESULT CWirelessPage::OnWriteEnded(WPARAM entry, LPARAM) {
 
 // Next moves on only once every Set is answered OK: the page stays while
 // they go out, and a second Next meanwhile does nothing.
-int CWirelessPage::OnNextPage() {
+int CWirelessPage::NextPressed(BOOL exchange) {
   if (m_writeState == kWriting) return kStayOnPage;
-  if (!UpdateData(TRUE)) return kStayOnPage;
+  if (exchange && !UpdateData(TRUE)) return kStayOnPage;
   WriteSettings();
   return kStayOnPage;
 }
+
+int CWirelessPage::OnNextPage() { return NextPressed(TRUE); }
 
 int CWirelessPage::OnBackPage() { return kCreateScan; }
 
@@ -887,10 +882,8 @@ void CModifyWirelessPage::OnEnterPage() {
   StartBandRead();
 }
 
-int CModifyWirelessPage::OnNextPage() {
-  if (m_writeState != kWriting) WriteSettings();
-  return kStayOnPage;
-}
+// The modify page writes without an exchange of its own first.
+int CModifyWirelessPage::OnNextPage() { return NextPressed(FALSE); }
 
 int CModifyWirelessPage::OnBackPage() { return kModifyScan; }
 

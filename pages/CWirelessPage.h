@@ -19,9 +19,10 @@
 // started by the answer to the one before, with short tries resent on
 // loss. Meanwhile the page stays (OnNextPage answers "stay"), its fields
 // take no input and the wait cursor shows; once every Set was answered OK
-// the page asks the frame to go on (WM_WIZARD_GO_ON). A Set that stays
-// unanswered or is refused keeps the page, and a box says which settings
-// were not written, and why; the next Next writes them all again.
+// the page asks the frame to go on (WM_WIZARD_GO_ON). A Set that could not
+// be sent, stays unanswered or is refused keeps the page, and a box says
+// which settings were not written, and why; the next Next writes them all
+// again.
 // Leaving the page (OnLeavePage, OnFlowLeft) ends whatever is outstanding,
 // read or write: no answer, time-out or box of it follows.
 //
@@ -41,9 +42,9 @@
 #include "RTStatic.h"
 #include "WizardFlows.h"
 
-// Posted by the page to itself when Next's writes have ended (wParam: the
-// entry they belong to).
-#define WM_WIRELESS_WRITTEN (WM_USER + 204)
+// Posted by the page to itself when Next's writes have ended, all written
+// or stopped by a failure (wParam: the entry they belong to).
+#define WM_WIRELESS_WRITES_ENDED (WM_USER + 204)
 
 class CRadiusSecurityDlg;
 class CWepKeyDlg;
@@ -77,9 +78,10 @@ class CWirelessPage : public CWizardPage {
   void OnOK() override {}
   void OnCancel() override {}
 
-  // Starts Next's writes; 1 when the first Set went out (Next then waits
-  // for their answers), 0 when the page refused what it holds and said why.
-  int WriteSettings();
+  // Starts Next's writes, once everything they carry has been checked; the
+  // page then waits for their answers (OnWritesEnded). When it refuses what
+  // it holds it says why, and nothing goes out.
+  void WriteSettings();
   void BindBandLists(int bandIndex);
   void FillAuthCombo(BOOL withoutSharedKey);
   void ShowSecurityDialog();
@@ -142,7 +144,7 @@ class CWirelessPage : public CWizardPage {
   BOOL OnInitDialog() override;
 
   afx_msg LRESULT OnPageStart(WPARAM, LPARAM);
-  afx_msg LRESULT OnWriteEnded(WPARAM entry, LPARAM);
+  afx_msg LRESULT OnWritesEnded(WPARAM entry, LPARAM);
   afx_msg void OnBandChange();
   afx_msg void OnChannelKillFocus();
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -185,9 +187,15 @@ class CWirelessPage : public CWizardPage {
   void QueueWepSettings();
   void QueueWpaPersonalSettings();
   void QueueRadiusSettings(AuthKind kind);
+  // Next as both pages take it: nothing while the writes go on; otherwise,
+  // after the page's own exchange when `exchange` is set, the writes start.
+  // The page always stays: it moves on once they are answered.
+  int NextPressed(BOOL exchange);
   // Sends the Set of `step`; past the last, the writes are done.
   void StartWrite(size_t step);
-  void NoteWriteFailure(int code, const CString& message);
+  // What the box says of the Set under way: `sent` is FALSE when it could
+  // not leave this machine, `code` and `message` say why it failed.
+  void NoteWriteFailure(BOOL sent, int code, const CString& message);
   void EndWrite(WriteState state);
   // A list built from `table` for this page's target, asynchronous, whose
   // failures the page tells of itself.

@@ -103,7 +103,7 @@ int SnmpBoundVarList::Get() {
   m_strExpressionValue = GetExpressionValue();
   m_nRows = 0;
   try {
-    if (m_nMode == 0) {
+    if (m_nMode == kSynchronous) {
       m_bBusy = 1;
       if (IsTable()) {
         for (bool more = m_Request.Get(true); more; more = m_Request.Get(false)) {
@@ -202,7 +202,7 @@ int SnmpBoundVarList::Set(BYTE reread, BYTE collect, CString indexes, CStringLis
   BeforeSet();
   if (collect) CollectValues();
   try {
-    if (m_nMode == 0) {
+    if (m_nMode == kSynchronous) {
       m_bBusy = 1;
       m_Request.Set(false, indexes, values);
       AfterSet();

@@ -42,6 +42,9 @@ class SnmpBoundVarList {
   void SetExpression(SnmpRequest* source, const CString& expression);
   void SetStatusBar(CStatusBarCtrl* statusBar) { m_pStatusBar = statusBar; }
 
+  // How Get and Set run: waiting for the answer, or returning at once with
+  // the completion delivered later through the callbacks.
+  enum RequestMode { kSynchronous = 0, kAsynchronous = 1 };
   void SetMode(int mode) { m_nMode = mode; }
   int GetMode() const { return m_nMode; }
   void SetGetCallback(SnmpBoundVarListCallback callback, void* user) {
@@ -78,7 +81,7 @@ class SnmpBoundVarList {
   SnmpBoundVarListCallback m_pAfterSet = nullptr;
   void* m_pAfterGetUser;
   void* m_pAfterSetUser;
-  int m_nMode = 1;
+  int m_nMode = kAsynchronous;
   BYTE m_bBusy = 0;
   CWnd* m_pOwner;
   int m_nRows = 0;

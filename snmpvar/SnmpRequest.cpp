@@ -256,6 +256,7 @@ bool SnmpRequest::Get(bool first) {
   int code;
   CString message;
   MapSnmpStatus(status, &code, &message);
+  // Every read of a table is a step of its walk, which noSuchName may end.
   if (code != 0 && !(code == SNMPCODE_NO_SUCH_NAME && IsTable(m_VarList))) throw new CVHException(message, code);
   int parsed = ParseResponse(code, pdu, m_VarList, m_sentItems);
   if (parsed < 0) throw new CVHException(message, code);
@@ -271,6 +272,7 @@ void SnmpRequest::GetAsync(SnmpRequestCallback callback, bool first, void* user)
   context->list = m_VarList;
   context->items = m_sentItems;
   context->nRequestId = pdu.get_request_id();
+  context->bWalkStep = IsTable(m_VarList);
   int code;
   CString message;
   MapSnmpStatus(status, &code, &message);
@@ -397,7 +399,7 @@ void SnmpRequest::OnResponse(int status, Pdu& pdu, SnmpTarget& target, SnmpReque
   result.bFinished = 1;
   SnmpVarList& list = context->list;
   if ((result.nCode == 0 && context->bProcessResponse) ||
-      (result.nCode == SNMPCODE_NO_SUCH_NAME && IsTable(list))) {
+      (result.nCode == SNMPCODE_NO_SUCH_NAME && context->bWalkStep)) {
     try {
       int parsed = ParseResponse(result.nCode, pdu, list, context->items);
       if (parsed >= 0 && result.nCode != 0) MapSnmpStatus(0, &result.nCode, &result.strMessage);

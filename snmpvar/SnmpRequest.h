@@ -42,6 +42,10 @@ struct SnmpRequestContext {
   void* pUser;
   std::vector<int> items;  // the list's items in the request, in binding order
   unsigned long nRequestId = 0;  // the session's id of the request, once it went out
+  // A get-next of a table walk: the agent's noSuchName for the OID the walk
+  // already read is its end. Every other request answered with an error
+  // failed, a Set of the row the walk ended on included.
+  bool bWalkStep = false;
 };
 
 class SnmpRequest {

@@ -792,10 +792,10 @@ TEST_F(DeviceTasks, CommunityReadThatFailsSendsNoSet) {
 // resends have had their time (8 s) the device is asked what it holds. One
 // that took the Set is OK with its answer lost; one that never saw it (every
 // copy lost on the way in) fails as a Set that went unanswered, for it
-// answers the read as it was, so that another Set may be tried; but not one
-// whose SNMP status was already the one written (its SNMP is off, only its
-// communities are not the wizard's). Each is settled a few seconds after the
-// Set at most, not at a deadline minutes away.
+// answers the read as it was, so that another Set may be tried. A switch-off
+// read back as SNMP off is OK whatever the communities, also where SNMP was
+// off already and only its communities are not the wizard's. Each is settled
+// a few seconds after the Set at most, not at a deadline minutes away.
 TEST_F(DeviceTasks, CommunitySetWhoseAnswersAreLostIsSettledOnceItsResendsAreSpent) {
   ASSERT_NO_FATAL_FAILURE(Start(R"(
 [device]
@@ -845,7 +845,7 @@ faults = lose_set=snmp_status:4
        "drop answer to set of snmp_status seq 1 at 000D88F00013"},
       {"000D88F00014", CCommunityTask::kDisable, {"000D88F00014", FALSE, kTaskSetUnanswered, 8000, 15000}, "1",
        "lose set of snmp_status seq 1 at 000D88F00014"},
-      {"000D88F00015", CCommunityTask::kDisable, {"000D88F00015", FALSE, " Error!", 8000, 15000}, "0",
+      {"000D88F00015", CCommunityTask::kDisable, {"000D88F00015", TRUE, kTaskOkAnswerLost, 10000, 15000}, "0",
        "lose set of snmp_status seq 1 at 000D88F00015"},
   };
   MemberStore store({"000D88F00011", "000D88F00012", "000D88F00013", "000D88F00014", "000D88F00015"});

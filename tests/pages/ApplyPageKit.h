@@ -72,6 +72,8 @@ END_MESSAGE_MAP()
 // The status of a step settled by asking the device, its answers lost.
 inline const std::string kOkAnswerLost =
     "OK! (its answer was lost; asked again, the access point holds what was written)";
+// The status of a switch-off settled by asking the device, its answers lost.
+inline const std::string kOffAnswerLost = "OK! (its answer was lost; asked again, the access point has SNMP off)";
 // The status of a command whose answer was lost, sent once and never read back.
 inline const std::string kOkSent = "OK! (no answer came; the access point still answers)";
 

@@ -44,6 +44,7 @@ struct MasterFault {
   std::string line;
   const char* simLine;
   int run = 0;
+  std::string status = kOkAnswerLost;  // the end of the step's line
 };
 
 class LostAnswers : public ApplySnmp {
@@ -131,9 +132,9 @@ TEST_F(LostAnswers, TheMastersRequestsWithEveryAnswerLostAreSettledByAskingIt) {
        "snmp drop answer to set of dot11APTrevakSyncSSIDStatus"},
       {"faults = drop_set=usersPassword:4, hide_secrets\n", "10.250.0.21: writing the user name and password... ",
        "snmp drop answer to set of usersPassword"},
-      // The first four are the SNMP-on Set's.
+      // The first four are the SNMP-on Set's; the switch-off is settled by SNMP off.
       {"faults = drop_set=snmp_status:8\n", "10.250.0.21 (000D88C00001): switching SNMP off... ",
-       "drop answer to set of snmp_status", 1},
+       "drop answer to set of snmp_status", 1, kOffAnswerLost},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -141,7 +142,7 @@ TEST_F(LostAnswers, TheMastersRequestsWithEveryAnswerLostAreSettledByAskingIt) {
     const std::vector<std::string> logs[] = {flow.log1, flow.log2};
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<std::string>& log = logs[size_t(c.run)];
-    EXPECT_EQ(CountLines(log, c.line + kOkAnswerLost), 1u) << ::testing::PrintToString(log);
+    EXPECT_EQ(CountLines(log, c.line + c.status), 1u) << ::testing::PrintToString(log);
     EXPECT_FALSE(Mentions(logs[0], "still at its old address"));
   }
 }

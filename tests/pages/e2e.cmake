@@ -39,6 +39,14 @@ if(TARGET pages)
     ARGS --gtest_filter=WirelessWrite.ModifySsid)
   trellian_netns_case(wireless_write_modify_pass_phrase wireless_write_tests TIMEOUT 900
     ARGS --gtest_filter=WirelessWrite.ModifyPassPhrase)
+  foreach(road create_shared_key:CreateSharedKey create_open_system:CreateOpenSystem
+               modify_shared_key:ModifySharedKey modify_open_system:ModifyOpenSystem)
+    string(REPLACE ":" ";" parts ${road})
+    list(GET parts 0 name)
+    list(GET parts 1 test)
+    trellian_netns_case(wireless_write_wep_${name} wireless_write_tests TIMEOUT 900
+      ARGS --gtest_filter=WepWrite.${test})
+  endforeach()
   add_test(NAME e2e_x11 COMMAND ${CMAKE_SOURCE_DIR}/tools/netns-run $<TARGET_FILE:e2e_tests>)
   set_tests_properties(e2e_x11 PROPERTIES TIMEOUT 600 LABELS x11 ENVIRONMENT
     "TRELLIAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TRELLIAN_BINARY_DIR=${CMAKE_BINARY_DIR};TRELLIAN_E2E_XVFB=1;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")

@@ -156,7 +156,7 @@ class Leaving : public LabSuite {
     EXPECT_EQ(ApplyLog(frame, firstApply), "") << "a later showing starts with an empty log";
     EXPECT_TRUE(closeTried) << watch.Seen();
     EXPECT_TRUE(watch.SawShown(offDone + "\nThe wizard can be closed in a moment.")) << watch.Seen();
-    EXPECT_FALSE(watch.SawShown("The wizard can be closed when SNMP is off again.")) << watch.Seen();
+    EXPECT_FALSE(watch.SawShown(theApp.Text("IDS_STR_BUSY_CLOSE_AFTER_PASS").GetString())) << watch.Seen();
     ExpectSnmp(macs, "0");
     ExpectAllOff();
   }

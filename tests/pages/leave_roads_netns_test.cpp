@@ -478,6 +478,9 @@ TEST_F(Roads, CreateToTheCompletionPageWithAMemberLeftOn) {
 // communities before the flow (an earlier run left it so), so that the first
 // Set that writes its SNMP status is the switch-off.
 const char kLostPassword[] = "lost-old";
+// The switch-off is taken and every answer to it lost; SNMP off leaves the
+// device with communities of its own.
+const char kTakenAnswersLostOffResets[] = "drop_set=snmp_status:4, off_resets_communities";
 const std::vector<Device> kLostLab = {
     {"000D88F50001", "10.250.0.81", "OnceC", 1, kLostPassword},
     {"000D88F50002", "10.250.0.82", "OnceC", 3, kLostPassword, "lose_set=snmp_status:4", true},
@@ -491,6 +494,10 @@ const std::vector<Device> kLostLab = {
     {"000D88F5000A", "10.250.0.90", "AlwaysF", 3, kLostPassword, "lose_set=snmp_status:1000", true},
     {"000D88F5000B", "10.250.0.91", "RefusesF", 1, kLostPassword},
     {"000D88F5000C", "10.250.0.92", "RefusesF", 3, kLostPassword, "keep_snmp_on", true},
+    {"000D88F5000D", "10.250.0.93", "ResetsC", 1, kLostPassword},
+    {"000D88F5000E", "10.250.0.94", "ResetsC", 3, kLostPassword, kTakenAnswersLostOffResets, true},
+    {"000D88F5000F", "10.250.0.95", "ResetsF", 1, kLostPassword},
+    {"000D88F50010", "10.250.0.96", "ResetsF", 3, kLostPassword, kTakenAnswersLostOffResets, true},
 };
 
 class LostSwitchOff : public Roads {
@@ -508,17 +515,21 @@ class LostSwitchOff : public Roads {
 };
 
 // A modify flow's first run, then Cancel or on to Finish, the Slave's
-// switch-off Set lost whole once, every time, or refused. Lost once: it is
-// asked again after the others and ends off, and the words say SNMP is off
-// everywhere. Lost every time: asked again, still on, and the words say that
-// SNMP could not be switched off for want of an answer to the switch-off,
-// never that it refused. A real refusal is still called one, and is not
-// asked again. The simulator holds what the screen said.
+// switch-off Set lost whole once, every time, or refused, or taken with
+// every answer lost by a Slave that then shows communities of its own. Lost
+// once: it is asked again after the others and ends off, and the words say
+// SNMP is off everywhere. Lost every time: asked again, still on, and the
+// words say that SNMP could not be switched off for want of an answer to the
+// switch-off, never that it refused. A real refusal is still called one, and
+// is not asked again. Taken, its answers lost: the read-back shows SNMP off,
+// which settles it whatever the communities, and the words say SNMP is off.
+// The simulator holds what the screen said.
 TEST_F(LostSwitchOff, IsAskedAgainAndNeverCalledARefusal) {
   const std::string kBoxHead = "SNMP could not be switched off at these access points:\n";
   const std::string kAdvice = "\nSwitch it off there, for example with another run of the wizard.";
   const std::string kAgain = "no answer; asked again after the others";
   const int kCopies = 1 + QUAV_RESENDS;  // a Set's datagrams
+  const std::string kOffLost = theApp.Text("IDS_STR_OFF_LOST").GetString();
   const struct {
     const char* what;
     bool finish;  // on to Finish, else Cancel after the first run
@@ -530,6 +541,7 @@ TEST_F(LostSwitchOff, IsAskedAgainAndNeverCalledARefusal) {
     bool refuses;            // it answers the switch-off "not done"
     std::vector<std::string> lines;  // in the pass's log, in this order, ending with its last line
     std::string words;               // the box after a Cancel, the completion page's notice after Finish
+    const char* readCommunity = kDefaultReadCommunity;  // the Slave's, in the simulator
   } cases[] = {
       {"lost once, Cancel", false, "OnceC", "000D88F50002", "10.250.0.82", "0", kCopies, false,
        {"10.250.0.82 (000D88F50002): switching SNMP off... " + kAgain,
@@ -561,6 +573,13 @@ TEST_F(LostSwitchOff, IsAskedAgainAndNeverCalledARefusal) {
         "SNMP is still on at 1 access point(s), which refused to switch it off: 000D88F5000C.",
         "10.250.0.92 (000D88F5000C) failed.", "The steps are done; 1 access point(s) failed: 000D88F5000C."},
        "These refused to switch SNMP off, so it is still on there:\n10.250.0.92 (00:0D:88:F5:00:0C)"},
+      {"taken, answers lost, other communities, Cancel", false, "ResetsC", "000D88F5000E", "10.250.0.94", "0", 0,
+       false,
+       {"10.250.0.94 (000D88F5000E): switching SNMP off... " + kOffLost, "SNMP is off again on every access point."},
+       "", "public"},
+      {"taken, answers lost, other communities, Finish", true, "ResetsF", "000D88F50010", "10.250.0.96", "0", 0,
+       false, {"10.250.0.96 (000D88F50010): switching SNMP off... " + kOffLost, "All steps are done."},
+       theApp.Text("IDS_STR_NOTICE").GetString(), "public"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -608,6 +627,7 @@ TEST_F(LostSwitchOff, IsAskedAgainAndNeverCalledARefusal) {
     EXPECT_EQ(SimLines(c.slave, "keeps SNMP on") > 0, c.refuses) << sim_->Log();
     EXPECT_EQ(SimLines(c.slave, "snmp_status = 0") > 0, off) << sim_->Log();
     EXPECT_EQ(SnmpOf(c.slave), c.slaveAfter);
+    EXPECT_EQ(sim_->State(c.slave)["read_community"], c.readCommunity);
     EXPECT_EQ(NamedMacs(words, lab_).count(c.slave), off ? 0u : 1u) << words;
   }
 }

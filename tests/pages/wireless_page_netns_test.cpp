@@ -20,6 +20,7 @@
 
 #include "ApsimHarness.h"
 #include "CRadiusSecurityDlg.h"
+#include "CVHException.h"
 #include "CWepKeyDlg.h"
 #include "CWirelessPage.h"
 #include "CWizardApp.h"
@@ -426,6 +427,34 @@ TEST_F(WirelessPageTest, ARefusedSecurityDialogKeepsThePageAndWritesNothing) {
   EXPECT_EQ(DeviceValue("dot11Ssid"), "RIZ-4410");
   EXPECT_EQ(DeviceValue("dot11Authentication"), "1");
   EXPECT_FALSE(ReadOnly(page->m_edSsid));
+}
+
+// A Set that cannot leave this machine (here its address is none) is named
+// so, with the reason, and never as the Master's refusal; nothing is
+// written, and once the address is one Next writes everything.
+TEST_F(WirelessPageTest, ASetThatCannotBeSentIsNamedSoAndKeepsThePage) {
+  Open("dot11Authentication = 1\n");
+  const char kNoAddress[] = "1.2.3.4.5";
+  page->SetSnmpTarget(kNoAddress, "public", "private");
+  page->m_edSsid.SetWindowText("Lobby");
+  std::vector<std::string> sets;
+  EXPECT_EQ(Next(&sets), CWizardPage::kStayOnPage);
+  EXPECT_EQ(page->GetWriteState(), CWirelessPage::kWriteFailed);
+  const CString unsent = theApp.Text("IDS_STR_WL_WEP_KEYS") + "; " + theApp.Text("IDS_STR_WL_WEP_OPTIONS");
+  const CString lines = FormatLangText(theApp.Text("IDS_STR_WL_SEND_FAILED"),
+                                       {theApp.Text("IDS_STR_WL_SSID_SETTINGS"), VhErrorText(-509)}) +
+                        "\n" + FormatLangText(theApp.Text("IDS_STR_WL_NOT_SENT"), {unsent});
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          std::string(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {kNoAddress, lines}))});
+  EXPECT_EQ(messages[0].find("Refused"), std::string::npos) << messages[0];
+  EXPECT_TRUE(sets.empty()) << ::testing::PrintToString(sets);
+  EXPECT_EQ(DeviceValue("dot11Ssid"), "RIZ-4410");
+  EXPECT_FALSE(ReadOnly(page->m_edSsid));
+
+  page->SetSnmpTarget(kIp, "public", "private");
+  EXPECT_EQ(Next(), kCreateSecondApply);
+  EXPECT_EQ(DeviceValue("dot11Ssid"), "Lobby");
+  EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(WirelessPageTest, AFailedMultipleSsidReadLeavesThePageUsable) {

@@ -17,9 +17,18 @@
 // for as long as a step takes. Each case prints a line of what the Master
 // holds and what the screen says.
 //
-// The cases run in four processes (CTest cases wireless_write_create_ssid,
+// The WEP key likewise, on both of its roads (Shared Key, and Open System
+// with encryption enabled): a key typed for one key index and made the
+// default, its Set answered, or refused with SNMPv1's noSuchName on the row
+// where the page's read of the key table ended (the fourth) or on another,
+// or refused with another error. A refused key is never taken as written:
+// the page stays, the box names the key, and the WEP options that would
+// switch encryption on with that key are not sent.
+//
+// The cases run in eight processes (CTest cases wireless_write_create_ssid,
 // wireless_write_create_pass_phrase, wireless_write_modify_ssid,
-// wireless_write_modify_pass_phrase).
+// wireless_write_modify_pass_phrase, and wireless_write_wep_{create,modify}_
+// {shared_key,open_system}).
 
 #include <gtest/gtest.h>
 
@@ -29,6 +38,7 @@
 #include <memory>
 #include <string>
 
+#include "CWepKeyDlg.h"
 #include "CWizardApp.h"
 #include "CWpaPersonalDlg.h"
 #include "CompletionPages.h"
@@ -159,6 +169,32 @@ class WirelessWrite : public WirelessFlowLab {
     return absent;
   }
 
+  // What one Next left on the screen: the frame's page, the box it brought
+  // (empty for none) and the longest time the thread stayed away from its
+  // loop. A write moves the frame on without a box; a failed one keeps the
+  // page and says so in one box.
+  struct Seen {
+    int at;
+    std::string box;
+    ULONGLONG absent;
+  };
+  static Seen NextAndSee(const FlowPages& p, bool twice, bool written) {
+    const size_t boxes = operator_->boxes.size();
+    Seen seen{0, std::string(), NextAndMeasure(p, twice)};
+    seen.at = p.frame->CurrentIndex();
+    if (operator_->boxes.size() > boxes) seen.box = operator_->boxes.back();
+    EXPECT_LT(seen.absent, kStepMs);
+    EXPECT_EQ(operator_->boxes.size(), boxes + (written ? 0 : 1)) << ::testing::PrintToString(operator_->boxes);
+    EXPECT_EQ(seen.at, written ? p.secondApply : p.wireless);
+    return seen;
+  }
+  // A box on one line, for a case's printed line.
+  static std::string OneLine(const std::string& box) {
+    std::string line = box.empty() ? "none" : box;
+    std::replace(line.begin(), line.end(), '\n', '|');
+    return line;
+  }
+
   // From the second run to Finish; the completion page's title and message.
   static void OnToFinish(const FlowPages& p, std::string& title, std::string& message) {
     ASSERT_EQ(p.frame->CurrentIndex(), p.secondApply) << ::testing::PrintToString(operator_->boxes);
@@ -172,6 +208,15 @@ class WirelessWrite : public WirelessFlowLab {
     message = WindowText(done->m_stcMessage);
     ClickOn(p.frame->m_btnFinish);
     EXPECT_FALSE(p.frame->IsWindowVisible());
+  }
+  // The same, with the flow completed as it should be; "title / message".
+  static std::string Completed(const FlowPages& p, bool modify) {
+    std::string title, message;
+    OnToFinish(p, title, message);
+    if (HasFatalFailure()) return std::string();
+    EXPECT_EQ(title, Text("IDS_UI_COMPLETED"));
+    EXPECT_EQ(message, Text(modify ? "IDS_UI_MODIFY_SU" : "IDS_UI_CREATE_SU"));
+    return title + " / " + message;
   }
 
   static void Run(const Case& c) {
@@ -188,22 +233,16 @@ class WirelessWrite : public WirelessFlowLab {
     const size_t nextAt = sim_->Log().size();
 
     const bool written = c.fault == Fault::kNone || c.fault == Fault::kOneLost;
-    const ULONGLONG absent = NextAndMeasure(p, c.fault == Fault::kOneLost);
+    const Seen seen = NextAndSee(p, c.fault == Fault::kOneLost, written);
     const std::string holds = Master("dot11Ssid") + ", " + Master("dot11PassPhrase");
-    const int at = p.frame->CurrentIndex();
-    const std::string box = operator_->boxes.size() > boxesBefore ? operator_->boxes.back() : std::string();
-    EXPECT_LT(absent, kStepMs);
-    EXPECT_EQ(operator_->boxes.size(), boxesBefore + (written ? 0 : 1)) << ::testing::PrintToString(operator_->boxes);
     if (written) {
-      EXPECT_EQ(at, p.secondApply);
       EXPECT_EQ(Master("dot11Ssid"), kNewSsid);
       EXPECT_EQ(Master("dot11PassPhrase"), kNewPassPhrase);
       // One Set of the SSID reached the Master, whatever its tries and a second Next.
       EXPECT_EQ(CountIn(sim_->Log().substr(nextAt), std::string("snmp set ") + kMaster + " dot11Ssid "), 1)
           << sim_->Log().substr(nextAt);
     } else {
-      EXPECT_EQ(at, p.wireless);
-      EXPECT_EQ(box, BoxOf(c));
+      EXPECT_EQ(seen.box, BoxOf(c));
       // What the box names is not on the Master; the SSID is when only the pass phrase failed.
       const bool ssidFailed = std::string(c.object) == "dot11Ssid";
       EXPECT_EQ(Master("dot11Ssid"), ssidFailed ? oldSsid : kNewSsid);
@@ -213,9 +252,9 @@ class WirelessWrite : public WirelessFlowLab {
       }
     }
 
-    std::string title, message, after;
+    std::string after;
     if (written) {
-      ASSERT_NO_FATAL_FAILURE(OnToFinish(p, title, message));
+      ASSERT_NO_FATAL_FAILURE(after = Completed(p, c.modify));
     } else if (c.fault == Fault::kNeverTaken) {
       // The fault has had its tries: Next writes everything again, and the flow goes on.
       EXPECT_LT(NextAndMeasure(p, false), kStepMs);
@@ -223,26 +262,20 @@ class WirelessWrite : public WirelessFlowLab {
       EXPECT_EQ(Master("dot11Ssid"), kNewSsid);
       EXPECT_EQ(Master("dot11PassPhrase"), kNewPassPhrase);
       after = "Next again: " + Master("dot11Ssid") + ", " + Master("dot11PassPhrase") + "; ";
-      ASSERT_NO_FATAL_FAILURE(OnToFinish(p, title, message));
+      std::string completed;
+      ASSERT_NO_FATAL_FAILURE(completed = Completed(p, c.modify));
+      after += completed;
     } else {
       ClickOn(p.frame->m_btnCancel);
       EXPECT_FALSE(p.frame->IsWindowVisible());
       EXPECT_EQ(Master("dot11Ssid"), std::string(c.object) == "dot11Ssid" ? oldSsid : kNewSsid);
       after = "Cancel";
     }
-    if (!title.empty()) {
-      EXPECT_EQ(title, Text("IDS_UI_COMPLETED"));
-      EXPECT_EQ(message, Text(c.modify ? "IDS_UI_MODIFY_SU" : "IDS_UI_CREATE_SU"));
-      after += title + " / " + message;
-    }
     for (const char* mac : {kMaster, kSlave}) EXPECT_EQ(SnmpOf(mac), "0") << mac << "\n" << sim_->Log();
-    std::string shownBox = box.empty() ? "none" : box;
-    for (char& ch : shownBox)
-      if (ch == '\n') ch = '|';
     std::printf("[ writing  ] %s: the Master holds %s (was %s, %s); frame at page %d; box: %s; then %s; "
                 "longest away from the loop %llu ms\n",
-                c.name, holds.c_str(), oldSsid.c_str(), oldPassPhrase.c_str(), at, shownBox.c_str(), after.c_str(),
-                static_cast<unsigned long long>(absent));
+                c.name, holds.c_str(), oldSsid.c_str(), oldPassPhrase.c_str(), seen.at, OneLine(seen.box).c_str(),
+                after.c_str(), static_cast<unsigned long long>(seen.absent));
   }
 };
 
@@ -283,5 +316,122 @@ TEST_F(WirelessWrite, ModifyPassPhrase) {
   };
   for (const Case& c : cases) ASSERT_NO_FATAL_FAILURE(Run(c));
 }
+
+// ---------------------------------------------------------------- the WEP key
+
+enum class WepRoad { kSharedKey, kOpenSystem };
+
+struct WepCase {
+  const char* name;
+  bool modify;
+  WepRoad road;
+  int keyIndex;         // the key typed, 1 to 4, and made the default
+  const char* refusal;  // the error status the Master answers the key's Set with, or null
+  int status;           // its number
+};
+
+class WepWrite : public WirelessWrite {
+ protected:
+  static constexpr const char* kWepKey = "k3y4u";  // 64 bits, ASCII
+
+  static std::string KeyName(int keyIndex) { return "dot11WepKey." + std::to_string(keyIndex); }
+  // The key's Set goes after the SSID's; the WEP options after the key's.
+  static std::string BoxOf(const WepCase& c) {
+    const std::string lines = std::string("Refused (") + c.refusal + "): " + Text("IDS_STR_WL_WEP_KEYS") +
+                              "\nNot sent after it: " + Text("IDS_STR_WL_WEP_OPTIONS");
+    return std::string(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {kMasterIp, lines.c_str()}));
+  }
+  // The key typed as a person types it, for its index, with encryption on.
+  static void TypeTheKey(const FlowPages& p, const WepCase& c) {
+    CWirelessPage* page = p.Wireless();
+    Choose(page->m_cbAuth, Text(c.road == WepRoad::kSharedKey ? "IDS_UI_AUTH_SHKEY" : "IDS_UI_AUTH_WEP").c_str());
+    CWepKeyDlg* wep = page->m_pWepDlg;
+    ASSERT_TRUE(wep->IsWindowVisible());
+    if (c.road == WepRoad::kOpenSystem) {
+      ASSERT_FALSE(wep->m_edKey.IsWindowEnabled()) << "the lab's Master has encryption off";
+      ClickOn(*wep->GetDlgItem(IDC_WEP_ENABLE));
+    }
+    ASSERT_TRUE(wep->m_edKey.IsWindowEnabled());
+    Choose(wep->m_cbKeyIndex, c.keyIndex - 1);
+    Choose(wep->m_cbKeyType, CWepKeyDlg::kAscii);
+    Choose(wep->m_cbKeySize, 0);
+    TypeInto(wep->m_edKey, kWepKey);
+    TypeInto(wep->m_edKeyConfirm, kWepKey);
+  }
+
+  static void Run(const WepCase& c) {
+    SCOPED_TRACE(c.name);
+    const std::string fault =
+        c.refusal ? "set_error=" + KeyName(c.keyIndex) + ":" + std::to_string(c.status) : std::string();
+    ASSERT_NO_FATAL_FAILURE(StartDevices(c.modify, fault.empty() ? nullptr : fault.c_str()));
+    FlowPages p;
+    size_t entered = 0;
+    ASSERT_NO_FATAL_FAILURE(ToTheWirelessPage(c.modify, p, entered));
+    ASSERT_TRUE(WirelessRead(p)) << sim_->Log();
+    const std::string key = KeyName(c.keyIndex);
+    const std::string oldKey = Master(key.c_str()), oldEncryption = Master("dot11Encryption"),
+                      oldIndex = Master("dot11KeyIndex");
+    ASSERT_EQ(oldEncryption, "0");
+    ASSERT_NO_FATAL_FAILURE(TypeTheKey(p, c));
+
+    const bool written = c.refusal == nullptr;
+    const Seen seen = NextAndSee(p, false, written);
+    const std::string holds = "key " + std::to_string(c.keyIndex) + " \"" + Master(key.c_str()) +
+                              "\", encryption " + Master("dot11Encryption") + ", key index " +
+                              Master("dot11KeyIndex");
+    if (written) {
+      EXPECT_EQ(Master(key.c_str()), kWepKey);
+      EXPECT_EQ(Master("dot11Encryption"), "1");
+      EXPECT_EQ(Master("dot11KeyIndex"), std::to_string(c.keyIndex));
+    } else {
+      // Refused is not written, whichever row: neither the key nor the
+      // options that would make it the default with encryption on.
+      EXPECT_EQ(seen.box, BoxOf(c));
+      EXPECT_EQ(Master(key.c_str()), oldKey);
+      EXPECT_EQ(Master("dot11Encryption"), oldEncryption);
+      EXPECT_EQ(Master("dot11KeyIndex"), oldIndex);
+      EXPECT_EQ(CountIn(sim_->Log(), std::string("snmp set ") + kMaster + " dot11Encryption "), 0) << sim_->Log();
+    }
+
+    std::string after;
+    if (written) {
+      ASSERT_NO_FATAL_FAILURE(after = Completed(p, c.modify));
+    } else {
+      ClickOn(p.frame->m_btnCancel);
+      EXPECT_FALSE(p.frame->IsWindowVisible());
+      after = "Cancel";
+    }
+    EXPECT_EQ(Master(key.c_str()), written ? kWepKey : oldKey);
+    for (const char* mac : {kMaster, kSlave}) EXPECT_EQ(SnmpOf(mac), "0") << mac << "\n" << sim_->Log();
+    std::printf("[ WEP key  ] %s: the Master holds %s (was \"%s\", %s, %s); frame at page %d; box: %s; then %s\n",
+                c.name, holds.c_str(), oldKey.c_str(), oldEncryption.c_str(), oldIndex.c_str(), seen.at,
+                OneLine(seen.box).c_str(), after.c_str());
+  }
+  // The four cases of one flow and road.
+  static void RunRoad(bool modify, WepRoad road) {
+    const std::string flow = std::string(modify ? "modify" : "create") + ", " +
+                             (road == WepRoad::kSharedKey ? "Shared Key" : "Open System") + ", ";
+    const struct {
+      const char* what;
+      int keyIndex;
+      const char* refusal;
+      int status;
+    } rows[] = {
+        {"key 4 (the row the read ended on) refused noSuchName", 4, "noSuchName", 2},
+        {"key 1 refused noSuchName", 1, "noSuchName", 2},
+        {"key 4 refused badValue", 4, "badValue", 3},
+        {"key 4 answered", 4, nullptr, 0},
+    };
+    for (const auto& row : rows) {
+      const std::string name = flow + row.what;
+      ASSERT_NO_FATAL_FAILURE(Run({name.c_str(), modify, road, row.keyIndex, row.refusal, row.status}));
+    }
+  }
+};
+
+TEST_F(WepWrite, CreateSharedKey) { RunRoad(false, WepRoad::kSharedKey); }
+TEST_F(WepWrite, CreateOpenSystem) { RunRoad(false, WepRoad::kOpenSystem); }
+TEST_F(WepWrite, ModifySharedKey) { RunRoad(true, WepRoad::kSharedKey); }
+TEST_F(WepWrite, ModifyOpenSystem) { RunRoad(true, WepRoad::kOpenSystem); }
 
 }  // namespace

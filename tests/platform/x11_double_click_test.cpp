@@ -196,8 +196,12 @@ TEST(X11DoubleClick, PressesAreTimedByTheServerHoweverLateTheBusyProgramReadsThe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // A loaded server may take the second press later than asked: then the
-    // presses are tried again, so that the double click is still seen.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // presses are tried again, so that the case is still seen. Each try's
+    // outcome is checked against the server's own times; the case counts
+    // once a try landed on its side of the double-click time.
+    const bool wantDouble = static_cast<DWORD>(c.apartMs) <= doubleClickMs;
+    bool landed = false;
+    for (int attempt = 0; attempt < 10 && !landed; ++attempt) {
       // Each pair somewhere else, so that it cannot pair with the one before.
       const XDriver::Point at{box.x + 20 + 12 * spot++, box.y + 20};
       program.Send("hold");
@@ -212,8 +216,10 @@ TEST(X11DoubleClick, PressesAreTimedByTheServerHoweverLateTheBusyProgramReadsThe
       EXPECT_EQ(lines, expected) << "presses " << apart << " ms apart by the server";
       printf("%s: the server took the presses %u ms apart; the program's second press: %s\n", c.what,
              static_cast<unsigned>(apart), lines[3].c_str());
-      if (dbl == (static_cast<DWORD>(c.apartMs) <= doubleClickMs)) break;
+      landed = dbl == wantDouble;
     }
+    EXPECT_TRUE(landed) << "no try had the server take the presses " << (wantDouble ? "within" : "beyond")
+                        << " the double-click time of " << doubleClickMs << " ms";
   }
   EXPECT_EQ(program.Finish(), 0);
 }

@@ -6,6 +6,7 @@
 // synchronous and asynchronous.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -490,13 +491,18 @@ unsigned long presentIdOf(unsigned long firstId) {
 // is sent again under a new id. Its owner cancels it by the id it was given
 // (or by the new one): it leaves the queue, nothing is sent for it again, no
 // callback comes, and its resend record goes with it (the leak check sees that).
+// Its tries wait an hour of the platform clock, which only the test moves on:
+// however slowly the machine runs the steps, no try falls due before the
+// clock is pushed past them all.
 TEST_F(V3Session, ARequestResentAfterAReportIsCancelledByEitherId) {
   const User& u = kUsers[0];
+  const int kTryUnits = 360000;  // an hour, in units of 10 ms
   for (bool byFirstId : {true, false}) {
     SCOPED_TRACE(byFirstId ? "by the id of its first send" : "by the id of its resend");
     Relay relay(agent->port());
     UTarget t = target(u);
     t.set_address(relay.address());
+    t.set_timeout(kTryUnits);
     t.set_retry(3);
     Outcome o;
     Pdu get = pduOf(u, kSysName);
@@ -504,7 +510,8 @@ TEST_F(V3Session, ARequestResentAfterAReportIsCancelledByEitherId) {
     const unsigned long first = get.get_request_id();
     ASSERT_TRUE(relay.ForwardOne()) << "the agent did not answer the first send";
     unsigned long resent = first;
-    for (int i = 0; i < 3000 && resent == first; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (resent == first && std::chrono::steady_clock::now() < until) {
       SNMPProcessEvents();
       resent = presentIdOf(first);
     }
@@ -515,9 +522,9 @@ TEST_F(V3Session, ARequestResentAfterAReportIsCancelledByEitherId) {
     EXPECT_EQ(0, session->cancel(byFirstId ? first : resent));
     EXPECT_EQ(SNMP_CLASS_INVALID_REQID, session->cancel(first));
     EXPECT_EQ(SNMP_CLASS_INVALID_REQID, session->cancel(resent));
-    // Past the deadline of every retry the request had left.
+    // Past the deadline of every try the request had left.
     for (int i = 0; i < 5; ++i) {
-      PlatformClockAdvance(1000);
+      PlatformClockAdvance(ULONGLONG(kTryUnits) * 10);
       SNMPProcessPendingEvents();
     }
     EXPECT_EQ(0, relay.Held()) << "sent again after its cancel";

@@ -53,12 +53,14 @@ struct Completion {
   SnmpRequestResult result{};
   std::vector<std::vector<std::string>> rows;
   SnmpRequest* request = nullptr;  // set: walk on while rows follow
+  SnmpVarList last;                // the list of the last completion
 };
 
 void Collect(SnmpRequestResult* result, SnmpVarList* list, void* user) {
   auto* c = static_cast<Completion*>(user);
   ++c->calls;
   c->result = *result;
+  c->last = *list;
   std::vector<std::string> row;
   for (int i = 0; i < list->GetCount(); ++i) row.push_back(static_cast<LPCTSTR>(*list->GetItem(i)->value));
   if (result->nCode == 0 && !(c->request && result->bFinished)) c->rows.push_back(row);
@@ -187,9 +189,12 @@ TEST_F(AgentTest, TableWalkMatchesSnmpwalk) {
   for (size_t i = 0; i < indexes.size(); ++i) EXPECT_EQ(done.rows[i][1], descrs[i]);
 }
 
-TEST_F(AgentTest, VersionOneWalkEndsOnNoSuchNameAtTheEndOfTheView) {
-  // The community sees only the system group, whose last object is a column
-  // of sysORTable: stepping past its last row answers no-such-name.
+// noSuchName ends a walk's get-next, and nothing else: a Set of the row the
+// walk ended on, refused with noSuchName, is a failed write. The community
+// sees only the system group, read-only, whose last object is a column of
+// sysORTable: stepping past its last row answers no-such-name, and SNMPv1
+// refuses a Set in that view with no-such-name too.
+TEST_F(AgentTest, VersionOneNoSuchNameEndsAWalkButFailsASetOfTheRowItEndedOn) {
   SnmpdHarness limited({"rocommunity sysonly 127.0.0.1 .1.3.6.1.2.1.1"});
   std::string why;
   ASSERT_TRUE(limited.Start(&why)) << why;
@@ -223,6 +228,36 @@ TEST_F(AgentTest, VersionOneWalkEndsOnNoSuchNameAtTheEndOfTheView) {
   EXPECT_EQ(done.result.nCode, 0);
   EXPECT_EQ(std::string(done.result.strMessage), "(VeDUZA++) Ok!");
   EXPECT_EQ(done.rows.size(), descrs.size());
+
+  // Both walks rest on the last row; a Set of it echoes the cursor's OID.
+  const std::string lastRow = "1.3.6.1.2.1.1.9.1.3." + std::to_string(descrs.size());
+  for (SnmpRequest* walked : {&request, &async}) {
+    if (walked == &async) walked->m_VarList = done.last;
+    ASSERT_EQ(std::string(*walked->m_VarList.FindItem("sysORDescr")->cursor), lastRow);
+    walked->m_strWriteCommunity = "sysonly";
+    walked->m_VarList.FindItem("sysORDescr")->access = SVA_READWRITE;
+  }
+  CStringList values;
+  values.AddTail("written");
+  EXPECT_EQ(ThrownCode([&] { request.Set(false, "2", &values); }), SNMPCODE_NO_SUCH_NAME);
+  for (bool reread : {false, true}) {
+    SCOPED_TRACE(reread ? "read again" : "not read again");
+    Completion set;
+    async.SetAsync(Collect, reread, "2", &values, &set);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return set.calls > 0; }, 10000));
+    EXPECT_EQ(set.result.nCode, SNMPCODE_NO_SUCH_NAME);
+    EXPECT_EQ(std::string(set.result.strMessage), "(SNMP) Variable does not exist!");
+    EXPECT_EQ(set.result.bFinished, 1);
+    EXPECT_TRUE(set.rows.empty());
+    EXPECT_EQ(std::string(*async.m_VarList.FindItem("sysORDescr")->cursor), lastRow);
+  }
+  // And the walk still ends as before.
+  Completion again;
+  again.request = &async;
+  async.GetAsync(Collect, true, &again);
+  ASSERT_TRUE(testkit::PumpUntil([&] { return again.result.bFinished || again.result.nCode; }, 10000));
+  EXPECT_EQ(again.result.nCode, 0);
+  EXPECT_EQ(again.rows.size(), descrs.size());
 }
 
 TEST_F(AgentTest, SilentAgentTimesOut) {

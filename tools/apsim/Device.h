@@ -20,6 +20,7 @@ struct Faults {
   bool no_answer_reboot = false;  // takes a reboot command and reboots without answering
   bool no_answer_setip = false;   // takes a new address at once, reboots, answers nothing
   bool keep_snmp_on = false;      // refuses a Set that switches SNMP off
+  bool off_resets_communities = false;  // a Set that switches SNMP off leaves public and private
   int drop_answers = 0;           // answers to Get and Set still to lose
   std::string lose_set_name;      // Sets that write it are lost on the way in ...
   int lose_set_requests = 0;      // ... this many more times

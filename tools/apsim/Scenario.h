@@ -16,8 +16,8 @@
 //           delay=MS, status=N, drop_answers=N, snmp_silent,
 //           snmp_error=NAME:STATUS, set_error=NAME:STATUS, other_ip=ADDRESS,
 //           drop_set=NAME:COUNT, lose_set=NAME:COUNT, keep_snmp_on,
-//           delay_set=MS, apply_resets, hide_secrets, drop_get=NAME:COUNT,
-//           silent_after_set=NAME:MS
+//           off_resets_communities, delay_set=MS, apply_resets,
+//           hide_secrets, drop_get=NAME:COUNT, silent_after_set=NAME:MS
 //     snmp_error=NAME:STATUS: every SNMP request that names the MIB object
 //     NAME is answered with the error STATUS (1..18); set_error=NAME:STATUS:
 //     only Sets are, while reads of it answer as ever;
@@ -31,7 +31,9 @@
 //     take effect; lose_set=NAME:COUNT: the first COUNT Sets that write
 //     NAME are lost before the device sees them (neither done nor answered);
 //     keep_snmp_on: a QUAV Set that switches SNMP off is answered "not
-//     done", and SNMP stays on; delay_set=MS: answers to QUAV Sets go out
+//     done", and SNMP stays on; off_resets_communities: a QUAV Set that
+//     switches SNMP off is taken, and leaves the communities public and
+//     private whatever it writes; delay_set=MS: answers to QUAV Sets go out
 //     MS later than the others (on top of delay), the Sets taking effect
 //     when they arrive; apply_resets: deviceSettingApply is a
 //     command, read as 0 again once the device has applied; hide_secrets:

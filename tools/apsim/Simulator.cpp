@@ -293,7 +293,7 @@ uint8_t Simulator::ApplySet(Device& d, const Request& r) {
     Log("set at %s: keeps SNMP on", d.Get("mac").c_str());
     return kNotDone;
   }
-  bool reboot = false, silenced = false;
+  bool reboot = false, silenced = false, switchedOff = false;
   for (const Item& item : r.items) {
     const Variable* v = FindVariable(item.id, item.selector);
     if (!v || !v->writable) {
@@ -317,8 +317,14 @@ uint8_t Simulator::ApplySet(Device& d, const Request& r) {
       // Staged address settings are kept until the reboot.
     } else {
       d.values[key] = text;
+      switchedOff = switchedOff || (key == "snmp_status" && text == "0");
     }
     Log("set %s %s = %s", d.Get("mac").c_str(), key.c_str(), text.c_str());
+  }
+  if (switchedOff && d.faults.off_resets_communities) {
+    d.values["read_community"] = "public";
+    d.values["write_community"] = "private";
+    Log("set at %s: SNMP off resets the communities", d.Get("mac").c_str());
   }
   if (reboot) d.Reboot();
   if (silenced) d.LinkDownAfterSet();

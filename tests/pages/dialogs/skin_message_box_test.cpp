@@ -8,6 +8,7 @@
 
 #include "CApplyPage.h"
 #include "CIniFile.h"
+#include "CVHException.h"
 #include "DialogPagesRes.h"
 #include "FormatLangText.h"
 #include "DialogTestEnv.h"
@@ -252,24 +253,33 @@ TEST_F(SkinMessageBoxTest, EveryMessageOfTheLanguageFileFitsTheBox) {
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
-// The wireless page's box of settings not written, in its longest form: the
-// first Set refused with the longest name of an agent's error, the two
-// lists not sent after it, a long address. It fits the box whole.
+// The wireless page's box of settings not written, in its longest forms:
+// the first Set refused with the longest name of an agent's error, or not
+// sent for want of a valid address, the two lists not sent after it, a long
+// address. Each fits the box whole.
 TEST_F(SkinMessageBoxTest, TheBoxOfWirelessSettingsNotWrittenFits) {
-  const std::string lines =
-      std::string(FormatLangText(theApp.Text("IDS_STR_WL_REFUSED"),
-                                 {"resourceUnavailable", theApp.Text("IDS_STR_WL_SSID_SETTINGS")})) +
-      "\n" +
-      std::string(FormatLangText(theApp.Text("IDS_STR_WL_NOT_SENT"),
-                                 {theApp.Text("IDS_STR_WL_KEY_CHANGE") + "; " + theApp.Text("IDS_STR_WL_PASS_PHRASE")}));
-  const std::string text(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {"192.168.100.200", lines.c_str()}));
-  CSkinMessageBox box;
-  box.SetMessage(text.c_str());
-  RunModal([&] { return box.DoModal(); }, [&](HWND w) {
-    EXPECT_TRUE(FitsTheBox(w, text)) << text;
-    Capture(w, "wireless_not_written_box");
-    testkit::Answer(w, IDC_MSGBOX_SINGLE_OK);
-  });
+  const CString ssid = theApp.Text("IDS_STR_WL_SSID_SETTINGS");
+  const struct {
+    const char* picture;
+    CString failed;
+  } forms[] = {
+      {"wireless_not_written_box", FormatLangText(theApp.Text("IDS_STR_WL_REFUSED"), {"resourceUnavailable", ssid})},
+      {"wireless_not_sent_box",
+       FormatLangText(theApp.Text("IDS_STR_WL_SEND_FAILED"), {ssid, VhErrorText(-509)})},
+  };
+  for (const auto& form : forms) {
+    const CString unsent = theApp.Text("IDS_STR_WL_KEY_CHANGE") + "; " + theApp.Text("IDS_STR_WL_PASS_PHRASE");
+    const std::string lines =
+        std::string(form.failed) + "\n" + std::string(FormatLangText(theApp.Text("IDS_STR_WL_NOT_SENT"), {unsent}));
+    const std::string text(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {"192.168.100.200", lines.c_str()}));
+    CSkinMessageBox box;
+    box.SetMessage(text.c_str());
+    RunModal([&] { return box.DoModal(); }, [&](HWND w) {
+      EXPECT_TRUE(FitsTheBox(w, text)) << text;
+      Capture(w, form.picture);
+      testkit::Answer(w, IDC_MSGBOX_SINGLE_OK);
+    });
+  }
 }
 
 // The box after a leaving pass that left SNMP on: a line per device saying
