@@ -157,7 +157,7 @@ BOOL CApplyPage::SettleSwitchOffs() {
     }
     // A switch-off whose answer was lost is settled by SNMP off alone: the
     // device need not hold the communities it was sent.
-    const StepStatus ok = OkStatus(device.message) == StepStatus::kOkLost ? StepStatus::kOffLost : StepStatus::kOk;
+    const StepStatus ok = device.message == kTaskOkAnswerLost ? StepStatus::kOffLost : StepStatus::kOk;
     const StepStatus status = device.ok    ? ok
                               : refused    ? StepStatus::kPasswordError
                               : unanswered ? StepStatus::kNoReply

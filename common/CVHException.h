@@ -91,7 +91,7 @@ CString VhErrorMessage(int code, std::initializer_list<VhFill> fills = {});
 // Turns a status of the SNMP library into a code of the bands above and its text.
 void MapSnmpStatus(int status, int* code, CString* message);
 
-// TRUE for a code of the agent's error band (-101 .. -118): the agent
+// True for a code of the agent's error band (-101 .. -118): the agent
 // answered, with that error status.
 bool IsAgentErrorCode(int code);
 // The name such a code's error status has in the protocol ("noSuchName",

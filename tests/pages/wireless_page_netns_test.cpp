@@ -444,7 +444,7 @@ TEST_F(WirelessPageTest, ASetThatCannotBeSentIsNamedSoAndKeepsThePage) {
   const CString lines = FormatLangText(theApp.Text("IDS_STR_WL_SEND_FAILED"),
                                        {theApp.Text("IDS_STR_WL_SSID_SETTINGS"), VhErrorText(-509)}) +
                         "\n" + FormatLangText(theApp.Text("IDS_STR_WL_NOT_SENT"), {unsent});
-  EXPECT_EQ(messages, std::vector<std::string>{
+  ASSERT_EQ(messages, std::vector<std::string>{
                           std::string(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {kNoAddress, lines}))});
   EXPECT_EQ(messages[0].find("Refused"), std::string::npos) << messages[0];
   EXPECT_TRUE(sets.empty()) << ::testing::PrintToString(sets);

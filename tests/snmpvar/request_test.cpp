@@ -231,8 +231,8 @@ TEST_F(AgentTest, VersionOneNoSuchNameEndsAWalkButFailsASetOfTheRowItEndedOn) {
 
   // Both walks rest on the last row; a Set of it echoes the cursor's OID.
   const std::string lastRow = "1.3.6.1.2.1.1.9.1.3." + std::to_string(descrs.size());
+  async.m_VarList = done.last;
   for (SnmpRequest* walked : {&request, &async}) {
-    if (walked == &async) walked->m_VarList = done.last;
     ASSERT_EQ(std::string(*walked->m_VarList.FindItem("sysORDescr")->cursor), lastRow);
     walked->m_strWriteCommunity = "sysonly";
     walked->m_VarList.FindItem("sysORDescr")->access = SVA_READWRITE;
