@@ -70,6 +70,14 @@ void Collect(SnmpRequestResult* result, SnmpVarList* list, void* user) {
   }
 }
 
+// Walks `request`'s table asynchronously from its first row, each completion
+// asking for the next, until the walk finishes or fails.
+bool WalkAsync(SnmpRequest& request, Completion& done) {
+  done.request = &request;
+  request.GetAsync(Collect, true, &done);
+  return testkit::PumpUntil([&] { return done.result.bFinished || done.result.nCode; }, 10000);
+}
+
 TEST_F(AgentTest, ScalarGroupReadSynchronouslyAndAsynchronously) {
   SnmpRequest request;
   Aim(request);
@@ -181,9 +189,7 @@ TEST_F(AgentTest, TableWalkMatchesSnmpwalk) {
   Aim(async);
   async.m_VarList = SnmpVarList(kIfTable, MVT_UMV, 1);
   Completion done;
-  done.request = &async;
-  async.GetAsync(Collect, true, &done);
-  ASSERT_TRUE(testkit::PumpUntil([&] { return done.result.bFinished || done.result.nCode; }, 10000));
+  ASSERT_TRUE(WalkAsync(async, done));
   EXPECT_EQ(done.result.nCode, 0);
   ASSERT_EQ(done.rows.size(), indexes.size());
   for (size_t i = 0; i < indexes.size(); ++i) EXPECT_EQ(done.rows[i][1], descrs[i]);
@@ -222,9 +228,7 @@ TEST_F(AgentTest, VersionOneNoSuchNameEndsAWalkButFailsASetOfTheRowItEndedOn) {
   async.m_strReadCommunity = "sysonly";
   async.m_VarList = SnmpVarList(kSysOrTable, MVT_FMV, 1);
   Completion done;
-  done.request = &async;
-  async.GetAsync(Collect, true, &done);
-  ASSERT_TRUE(testkit::PumpUntil([&] { return done.result.bFinished || done.result.nCode; }, 10000));
+  ASSERT_TRUE(WalkAsync(async, done));
   EXPECT_EQ(done.result.nCode, 0);
   EXPECT_EQ(std::string(done.result.strMessage), "(VeDUZA++) Ok!");
   EXPECT_EQ(done.rows.size(), descrs.size());
@@ -253,9 +257,7 @@ TEST_F(AgentTest, VersionOneNoSuchNameEndsAWalkButFailsASetOfTheRowItEndedOn) {
   }
   // And the walk still ends as before.
   Completion again;
-  again.request = &async;
-  async.GetAsync(Collect, true, &again);
-  ASSERT_TRUE(testkit::PumpUntil([&] { return again.result.bFinished || again.result.nCode; }, 10000));
+  ASSERT_TRUE(WalkAsync(async, again));
   EXPECT_EQ(again.result.nCode, 0);
   EXPECT_EQ(again.rows.size(), descrs.size());
 }

@@ -267,8 +267,8 @@ TEST_F(SkinMessageBoxTest, TheBoxOfWirelessSettingsNotWrittenFits) {
       {"wireless_not_sent_box",
        FormatLangText(theApp.Text("IDS_STR_WL_SEND_FAILED"), {ssid, VhErrorText(-509)})},
   };
+  const CString unsent = theApp.Text("IDS_STR_WL_KEY_CHANGE") + "; " + theApp.Text("IDS_STR_WL_PASS_PHRASE");
   for (const auto& form : forms) {
-    const CString unsent = theApp.Text("IDS_STR_WL_KEY_CHANGE") + "; " + theApp.Text("IDS_STR_WL_PASS_PHRASE");
     const std::string lines =
         std::string(form.failed) + "\n" + std::string(FormatLangText(theApp.Text("IDS_STR_WL_NOT_SENT"), {unsent}));
     const std::string text(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {"192.168.100.200", lines.c_str()}));
