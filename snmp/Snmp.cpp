@@ -439,42 +439,62 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
     if (wire == sNMP_PDU_GETBULK) set_error_index(&pdu, static_cast<int>(max_repetitions));
     if (status != 0) return status;
 
+    // Answers and reports are sent and forgotten. A request is queued before
+    // its datagram leaves, so that one that cannot be started has sent
+    // nothing, and its caller may say that it was not sent.
+    const bool queued = wire != sNMP_PDU_RESPONSE && wire != sNMP_PDU_REPORT;
+    CSNMPMessageQueue& queue = snmpMessageQueue();
+    if (queued) {
+      SnmpCallback queue_callback = callback;
+      void* queue_data = const_cast<void*>(data);
+      if (callback && version == version3) {
+        if (!first_id) first_id = request_id;
+        V3Record* record = new (std::nothrow) V3Record{nullptr, non_repeaters, max_repetitions, nullptr,
+                                                       callback, const_cast<void*>(data), attempt, first_id};
+        if (!record) {
+          mpDeleteCacheEntry(request_id);
+          return SNMP_CLASS_RESOURCE_UNAVAIL;
+        }
+        record->pdu = new (std::nothrow) Pdu(*request);
+        if (record->pdu && pdu.get_context_engine_id().len() && request->get_context_engine_id().len() == 0)
+          record->pdu->set_context_engine_id(pdu.get_context_engine_id());
+        record->target = target.clone();
+        queue_callback = v3CallBack;
+        queue_data = record;
+      }
+      // A synchronous request is answered straight into the caller's Pdu.
+      if (!(callback ? queue.AddEntry(request_id, this, iv_snmp_session, target, pdu, message.data(),
+                                      message.len(), destination, queue_callback, queue_data, first_id)
+                     : queue.AddSyncEntry(request_id, this, iv_snmp_session, target, pdu, message.data(),
+                                          message.len(), destination))) {
+        if (version == version3) mpDeleteCacheEntry(request_id);
+        if (queue_callback == v3CallBack) delete_v3_record(static_cast<V3Record*>(queue_data));
+        return SNMP_CLASS_RESOURCE_UNAVAIL;
+      }
+    }
+
+    bool sent;
     {
       SnmpSynchronize guard(m_lock);
-      if (send_snmp_request(iv_snmp_session, const_cast<unsigned char*>(message.data()),
-                            static_cast<unsigned int>(message.len()), destination)) {
-        // The built message cached its request; nothing will ever answer it now.
+      sent = send_snmp_request(iv_snmp_session, const_cast<unsigned char*>(message.data()),
+                               static_cast<unsigned int>(message.len()), destination) == 0;
+    }
+    if (!sent) {
+      // Nothing will ever answer it now. The built message cached its
+      // request, which a queued entry takes with it.
+      if (!queued) {
         if (version == version3) mpDeleteCacheEntry(request_id);
         return SNMP_CLASS_TL_FAILED;
       }
+      CSNMPMessage* entry = queue.TakeRequest(request_id);
+      // Gone already: another thread's pass has timed it out, and the
+      // callback has given the caller the outcome.
+      if (!entry) return callback ? 0 : SNMP_CLASS_TL_FAILED;
+      if (entry->GetCallback() == v3CallBack) delete_v3_record(static_cast<V3Record*>(entry->GetCallbackData()));
+      delete entry;
+      return SNMP_CLASS_TL_FAILED;
     }
-    if (wire == sNMP_PDU_RESPONSE || wire == sNMP_PDU_REPORT) return 0;
-
-    SnmpCallback queue_callback = callback;
-    void* queue_data = const_cast<void*>(data);
-    if (callback && version == version3) {
-      if (!first_id) first_id = request_id;
-      V3Record* record = new (std::nothrow) V3Record{nullptr, non_repeaters, max_repetitions, nullptr,
-                                                     callback, const_cast<void*>(data), attempt, first_id};
-      if (!record) return SNMP_CLASS_RESOURCE_UNAVAIL;
-      record->pdu = new (std::nothrow) Pdu(*request);
-      if (record->pdu && pdu.get_context_engine_id().len() && request->get_context_engine_id().len() == 0)
-        record->pdu->set_context_engine_id(pdu.get_context_engine_id());
-      record->target = target.clone();
-      queue_callback = v3CallBack;
-      queue_data = record;
-    }
-    // A synchronous request is answered straight into the caller's Pdu.
-    CSNMPMessageQueue& queue = snmpMessageQueue();
-    if (!(callback ? queue.AddEntry(request_id, this, iv_snmp_session, target, pdu, message.data(), message.len(),
-                                    destination, queue_callback, queue_data, first_id)
-                   : queue.AddSyncEntry(request_id, this, iv_snmp_session, target, pdu, message.data(),
-                                        message.len(), destination))) {
-      if (version == version3) mpDeleteCacheEntry(request_id);
-      if (queue_callback == v3CallBack) delete_v3_record(static_cast<V3Record*>(queue_data));
-      return SNMP_CLASS_RESOURCE_UNAVAIL;
-    }
-    if (callback) return 0;
+    if (!queued || callback) return 0;
 
     status = SNMPBlockForResponse(request_id, pdu);
     if (pdu.get_type() == sNMP_PDU_REPORT && status == SNMPv3_USM_DECRYPTION_ERROR) return status;
