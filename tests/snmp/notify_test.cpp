@@ -12,6 +12,7 @@
 #include "Clock.h"
 #include "SnmpdHarness.h"
 #include "EventList.h"
+#include "LoopbackUdp.h"
 #include "NotifyQueue.h"
 #include "Snmp.h"
 
@@ -46,18 +47,7 @@ int open_descriptors() {
   return n;
 }
 
-unsigned short free_port() {
-  SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in local;
-  std::memset(&local, 0, sizeof local);
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local);
-  int length = sizeof local;
-  getsockname(s, reinterpret_cast<sockaddr*>(&local), &length);
-  closesocket(s);
-  return ntohs(local.sin_port);
-}
+unsigned short free_port() { return LoopbackUdp().port; }
 
 class NotifyTest : public ::testing::Test {
  protected:

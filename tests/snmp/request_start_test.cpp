@@ -3,12 +3,12 @@
 // allocation of the start in turn, and the peer counts what arrived.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <new>
 #include <set>
 #include <string>
 
 #include "Address.h"
+#include "LoopbackUdp.h"
 #include "MessageQueue.h"
 #include "OctetStr.h"
 #include "Snmp.h"
@@ -39,52 +39,26 @@ namespace {
 
 void forget(int, Snmp*, Pdu&, SnmpTarget&, void*) {}
 
-// A UDP peer on 127.0.0.1 that never answers; it reads the probe number
-// each datagram carries in its value.
-class SilentPeer {
- public:
-  SilentPeer() {
-    WSADATA data;
-    WSAStartup(0x0101, &data);
-    m_socket = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local;
-    std::memset(&local, 0, sizeof local);
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_socket, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    int length = sizeof local;
-    getsockname(m_socket, reinterpret_cast<sockaddr*>(&local), &length);
-    m_port = ntohs(local.sin_port);
+// The probe numbers the datagrams waiting at a peer that never answers carry
+// in their values, read until `last` has come or nothing more comes for a
+// long while.
+std::set<long> ReadProbesUntil(const LoopbackUdp& peer, long last) {
+  std::set<long> probes;
+  while (!probes.count(last)) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(peer.sock, &set);
+    timeval wait = {30, 0};
+    if (select(0, &set, nullptr, nullptr, &wait) <= 0) break;
+    char buffer[4096];
+    const int n = recv(peer.sock, buffer, sizeof buffer, 0);
+    if (n <= 0) continue;
+    const std::string bytes(buffer, static_cast<size_t>(n));
+    const size_t at = bytes.find("probe ");
+    if (at != std::string::npos) probes.insert(std::stol(bytes.substr(at + 6)));
   }
-  ~SilentPeer() {
-    closesocket(m_socket);
-    WSACleanup();
-  }
-  std::string address() const { return "127.0.0.1/" + std::to_string(m_port); }
-
-  // Reads until `last` has come, or nothing more comes for a long while.
-  std::set<long> ReadUntil(long last) {
-    std::set<long> probes;
-    while (!probes.count(last)) {
-      fd_set set;
-      FD_ZERO(&set);
-      FD_SET(m_socket, &set);
-      timeval wait = {30, 0};
-      if (select(0, &set, nullptr, nullptr, &wait) <= 0) break;
-      char buffer[4096];
-      const int n = recv(m_socket, buffer, sizeof buffer, 0);
-      if (n <= 0) continue;
-      const std::string bytes(buffer, static_cast<size_t>(n));
-      const size_t at = bytes.find("probe ");
-      if (at != std::string::npos) probes.insert(std::stol(bytes.substr(at + 6)));
-    }
-    return probes;
-  }
-
- private:
-  SOCKET m_socket;
-  unsigned short m_port = 0;
-};
+  return probes;
+}
 
 struct StartCase {
   const char* name;
@@ -96,7 +70,7 @@ class RequestStart : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(RequestStart, OneThatFailsHasSentNothingAndLeavesNothingQueued) {
   const StartCase c = GetParam();
-  SilentPeer peer;
+  LoopbackUdp peer;
   int status = 1;
   Snmp* session = new Snmp(status, UdpAddress("127.0.0.1/0"));
   ASSERT_EQ(0, status);
@@ -147,7 +121,7 @@ TEST_P(RequestStart, OneThatFailsHasSentNothingAndLeavesNothingQueued) {
   }
   // Some allocation of the start failed, and the last probe went out.
   EXPECT_FALSE(failed.empty());
-  const std::set<long> arrived = peer.ReadUntil(probe);
+  const std::set<long> arrived = ReadProbesUntil(peer, probe);
   EXPECT_EQ(started, arrived);
 
   delete session;

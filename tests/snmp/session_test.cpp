@@ -16,6 +16,7 @@
 
 #include "Clock.h"
 #include "EventList.h"
+#include "LoopbackUdp.h"
 #include "NotifyQueue.h"
 #include "Snmp.h"
 #include "SnmpMessage.h"
@@ -34,28 +35,9 @@ struct Seen {
 
 // A UDP peer on 127.0.0.1 (on a free port unless told one) that decodes what
 // it receives and answers on demand.
-class FakeAgent {
+class FakeAgent : public LoopbackUdp {
  public:
-  explicit FakeAgent(unsigned short fixed_port = 0) {
-    WSADATA data;
-    WSAStartup(0x0101, &data);
-    sock = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local;
-    std::memset(&local, 0, sizeof local);
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    local.sin_port = htons(fixed_port);
-    bind(sock, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    int length = sizeof local;
-    getsockname(sock, reinterpret_cast<sockaddr*>(&local), &length);
-    port = ntohs(local.sin_port);
-  }
-  ~FakeAgent() {
-    closesocket(sock);
-    WSACleanup();
-  }
-
-  std::string address() const { return "127.0.0.1/" + std::to_string(port); }
+  explicit FakeAgent(unsigned short fixed_port = 0) : LoopbackUdp(fixed_port) {}
 
   // Reads every waiting datagram; with `answer`, answers each one.
   int serve(bool answer, int wait_ms = 0) {
@@ -127,8 +109,6 @@ class FakeAgent {
     reply(request, OctetStr(seen.back().community.c_str()), seen.back().version, last_from, error_status);
   }
 
-  SOCKET sock;
-  unsigned short port = 0;
   std::vector<Seen> seen;
   sockaddr_in last_from{};
   Pdu last_request;

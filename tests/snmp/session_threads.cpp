@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EventList.h"
+#include "LoopbackUdp.h"
 #include "Snmp.h"
 #include "SnmpdHarness.h"
 
@@ -94,28 +95,6 @@ class SessionThreads : public ::testing::Test {
   std::string descr;
 };
 
-// A UDP socket on loopback that reads nothing and answers nothing.
-struct SilentPeer {
-  SilentPeer() {
-    WSADATA data;
-    WSAStartup(0x0101, &data);
-    sock = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = inet_addr("127.0.0.1");
-    bind(sock, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    int length = sizeof local;
-    getsockname(sock, reinterpret_cast<sockaddr*>(&local), &length);
-    port = ntohs(local.sin_port);
-  }
-  ~SilentPeer() {
-    closesocket(sock);
-    WSACleanup();
-  }
-  SOCKET sock;
-  unsigned short port = 0;
-};
-
 TEST_F(SessionThreads, EveryKindOfCallbackMayMakeASynchronousRequest) {
   enum Source { kAnswer, kTimeOut, kUserTimeout, kUserInput };
   const struct {
@@ -131,7 +110,7 @@ TEST_F(SessionThreads, EveryKindOfCallbackMayMakeASynchronousRequest) {
     Nested n;
     n.session = session.get();
     n.target = &target;
-    SilentPeer silent;
+    LoopbackUdp silent;  // reads nothing and answers nothing
     int input_id = 0;
     switch (c.source) {
       case kAnswer: {
@@ -141,7 +120,7 @@ TEST_F(SessionThreads, EveryKindOfCallbackMayMakeASynchronousRequest) {
         break;
       }
       case kTimeOut: {
-        CTarget nobody(UdpAddress(("127.0.0.1/" + std::to_string(silent.port)).c_str()), "public", "private");
+        CTarget nobody(UdpAddress(silent.address().c_str()), "public", "private");
         nobody.set_version(version2c);
         nobody.set_timeout(1);
         nobody.set_retry(0);
