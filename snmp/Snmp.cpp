@@ -481,17 +481,15 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
     }
     if (!sent) {
       // Nothing will ever answer it now. The built message cached its
-      // request, which a queued entry takes with it.
+      // request; a queued one is taken back as a cancel takes it, with its
+      // SNMPv3 record and that cache entry.
       if (!queued) {
         if (version == version3) mpDeleteCacheEntry(request_id);
         return SNMP_CLASS_TL_FAILED;
       }
-      CSNMPMessage* entry = queue.TakeRequest(request_id);
       // Gone already: another thread's pass has timed it out, and the
       // callback has given the caller the outcome.
-      if (!entry) return callback ? 0 : SNMP_CLASS_TL_FAILED;
-      if (entry->GetCallback() == v3CallBack) delete_v3_record(static_cast<V3Record*>(entry->GetCallbackData()));
-      delete entry;
+      if (Snmp::cancel(request_id) != 0 && callback) return 0;
       return SNMP_CLASS_TL_FAILED;
     }
     if (!queued || callback) return 0;

@@ -25,7 +25,7 @@ thread_local long t_made = 0;
 }  // namespace
 
 // Every allocation of the request path that may fail is made with
-// std::nothrow; the others end the program anyway.
+// std::nothrow; the others throw, and are not probed here.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   if (t_failAt >= 0 && t_made++ == t_failAt) return nullptr;
   try {
