@@ -150,14 +150,14 @@ void CApplyPage::CreateColumns() {
 }
 
 void CApplyPage::CreateVarLists() {
-  auto make = [this](const SnmpVarItem* table, int itemType, int mode, int timeout) {
+  auto make = [this](const SnmpVarItem* table, int itemType, SnmpBoundVarList::RequestMode mode, int timeout) {
     SnmpControlVarList* list = NewEngineVarList();
     list->m_Request.m_VarList = SnmpVarList(table, itemType, 0);
     list->SetMode(mode);
     if (timeout) list->m_Request.m_nTimeout = timeout;
     return list;
   };
-  const int kSync = SnmpBoundVarList::kSynchronous, kAsync = SnmpBoundVarList::kAsynchronous;
+  const auto kSync = SnmpBoundVarList::kSynchronous, kAsync = SnmpBoundVarList::kAsynchronous;
   m_pApModeList = make(g_mibApMode, MVT_SV, kAsync, kTryTimeout);
   m_pApModeList->BindControl(0, &m_apMode);
   m_pApModeList->SetGetCallback(ApModeRead, this);

@@ -108,7 +108,7 @@ CApplyPage::Holding CApplyPage::HoldsWhatWasWritten(SnmpControlVarList* list) {
   std::vector<CString> written;
   for (int i = 0; i < vars.GetCount(); ++i) written.push_back(*vars.GetItem(i)->value);
   Holding held = kNotAsked;
-  const int mode = list->GetMode();
+  const SnmpBoundVarList::RequestMode mode = list->GetMode();
   // The answer is awaited here, also for a list that runs asynchronously.
   list->SetMode(SnmpBoundVarList::kSynchronous);
   try {

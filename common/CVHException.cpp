@@ -1,5 +1,6 @@
 #include "CVHException.h"
 
+#include "ErrorStatus.h"
 #include "VhString.h"
 
 IMPLEMENT_DYNCREATE(CVHException, CException)
@@ -42,34 +43,12 @@ const LPCTSTR kCommonMessages[] = {
     "(VhCommon) Fail to read option data from file([FILENAME])!",
 };
 
-// Index = -code - 101 (agent error status - 1).
-const LPCTSTR kAgentMessages[] = {
-    "(SNMP) Response PDU Too Big!",
-    "(SNMP) Variable does not exist!",
-    "(SNMP) Cannot modify variable: Bad Value!",
-    "(SNMP) Cannot modify object, Read Only!",
-    "(SNMP) Cannot perform operation, General Error!",
-    "(SNMP) Cannot access variable, No Access!",
-    "(SNMP) Cannot create/modify variable, Wrong Type!",
-    "(SNMP) Cannot create/set variable, Wrong Length!",
-    "(SNMP) Cannot create/set variable, Wrong Encoding!",
-    "(SNMP) Cannot create/set variable, Wrong Value!",
-    "(SNMP) Cannot create variable, Creation Not Allowed!",
-    "(SNMP) Cannot create/set variable, Inconsistent Value!",
-    "(SNMP) Cannot create/set variable, Resource Unavailable!",
-    "(SNMP) Cannot create/set variable, Commit Failed!",
-    "(SNMP) Cannot create/set variable, Undo Failed!",
-    "(SNMP) Cannot perform operation, Authorization Error!",
-    "(SNMP) Cannot create/set variable, Not Writable!",
-    "(SNMP) Cannot create variable, Inconsistent Name!",
-};
+// The agent's error statuses (-101 .. -118 stand for 1 .. 18) take their
+// texts, after this layer's prefix, and their names from the SNMP library's
+// one table of them.
+static_assert(kSnmpLastErrorStatus == SNMPCODE_AGENT_FIRST - SNMPCODE_AGENT_LAST + 1);
 
-// The same statuses by the names the protocol gives them. Index = -code - 101.
-const LPCTSTR kAgentStatusNames[] = {
-    "tooBig", "noSuchName", "badValue", "readOnly", "genErr", "noAccess", "wrongType", "wrongLength",
-    "wrongEncoding", "wrongValue", "noCreation", "inconsistentValue", "resourceUnavailable", "commitFailed",
-    "undoFailed", "authorizationError", "notWritable", "inconsistentName",
-};
+CString AgentMessage(int status) { return CString("(SNMP) ") + kSnmpErrorStatuses[status].text; }
 
 // Index = -code - 201.
 const LPCTSTR kV3MpMessages[] = {
@@ -179,8 +158,6 @@ constexpr int CountOf(const LPCTSTR (&)[N]) {
 }
 
 static_assert(CountOf(kCommonMessages) == 19);
-static_assert(CountOf(kAgentMessages) == 18);
-static_assert(CountOf(kAgentStatusNames) == CountOf(kAgentMessages));
 static_assert(CountOf(kV3MpMessages) == 17);
 static_assert(CountOf(kUsmMessages) == 14);
 static_assert(CountOf(kClassMessages) == 23);
@@ -199,7 +176,6 @@ struct Band {
 
 const Band kBands[] = {
     {0, -18, 0, kCommonMessages},
-    {-101, -118, -101, kAgentMessages},
     {-201, -217, -201, kV3MpMessages},
     {-301, -314, -301, kUsmMessages},
     {-401, -423, -401, kClassMessages},
@@ -214,6 +190,7 @@ const LPCTSTR VhReportTemplates[2] = {
 };
 
 CString VhErrorText(int code) {
+  if (IsAgentErrorCode(code)) return AgentMessage(SNMPCODE_AGENT_FIRST - code + 1);
   for (const Band& band : kBands) {
     if (code <= band.first && code >= band.last) return band.table[band.base - code];
   }
@@ -233,7 +210,7 @@ void VhThrow(int code, std::initializer_list<VhFill> fills) {
 bool IsAgentErrorCode(int code) { return code <= SNMPCODE_AGENT_FIRST && code >= SNMPCODE_AGENT_LAST; }
 
 CString AgentErrorStatusName(int code) {
-  return IsAgentErrorCode(code) ? CString(kAgentStatusNames[SNMPCODE_AGENT_FIRST - code]) : CString();
+  return IsAgentErrorCode(code) ? CString(kSnmpErrorStatuses[SNMPCODE_AGENT_FIRST - code + 1].name) : CString();
 }
 
 void MapSnmpStatus(int status, int* code, CString* message) {
@@ -246,9 +223,9 @@ void MapSnmpStatus(int status, int* code, CString* message) {
   } else if (status >= -1418 && status <= -1402) {
     *code = status + 1201;
     *message = kV3MpMessages[-status - 1402];
-  } else if (status >= 1 && status <= 18) {
+  } else if (status >= 1 && status <= kSnmpLastErrorStatus) {
     *code = -100 - status;
-    *message = kAgentMessages[status - 1];
+    *message = AgentMessage(status);
   } else if (status >= -23 && status <= -1) {
     *code = status - 400;
     *message = kClassMessages[-status - 1];

@@ -74,7 +74,9 @@ class CEventList : public CEvents {
 
 // One pass without waiting; the result of the retry step.
 int SNMPProcessPendingEvents();
-// Waits up to 900 microseconds for a ready socket, then one pass.
+// Waits up to 900 microseconds for a ready socket, and runs one pass only
+// when a socket is ready (its result; else 0): without one it handles no
+// resend and no time-out, however late. SNMPProcessPendingEvents does.
 int SNMPProcessEvents();
 class Pdu;
 // Runs the event list until the request's answer or time-out; its status.

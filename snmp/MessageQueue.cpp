@@ -24,6 +24,7 @@ CSNMPMessage::CSNMPMessage(unsigned long id, Snmp* session, int socket, const Sn
       m_own_pdu(true),
       m_request_type(pdu.get_type()),
       m_message(bytes, bytes + length),
+      m_v3(mpTestV3(bytes, static_cast<int>(length)) == 1),
       m_destination(static_cast<Address*>(destination.clone())),
       m_callback(callback),
       m_data(data) {
@@ -47,6 +48,7 @@ CSNMPMessage::CSNMPMessage(unsigned long id, Snmp* session, int socket, const Sn
       m_own_pdu(false),
       m_request_type(answer.get_type()),
       m_message(bytes, bytes + length),
+      m_v3(mpTestV3(bytes, static_cast<int>(length)) == 1),
       m_destination(static_cast<Address*>(destination.clone())) {
   SetSendTime();
 }
@@ -284,13 +286,17 @@ int CSNMPMessageQueue::HandleEvents(int maxfds, const fd_set& readfds, const fd_
     if (SNMPPassCount() != pass) break;  // a callback's pass may have read it (see SNMPPassCount)
     Pdu answer;
     set_request_id(&answer, 0);
-    const int status = receive_snmp_response(fd, answer);
+    bool v3_answer = false;
+    const int status = receive_snmp_response(fd, answer, &v3_answer);
     const unsigned short answer_type = answer.get_type();
     CSNMPMessage* entry;
     {
       SnmpSynchronize guard(m_lock);
       entry = GetEntry(answer.get_request_id());
       if (!entry || answer.get_request_id() == 0) continue;  // late, duplicate or stray
+      // An SNMPv3 request is answered through its security only: a version 1
+      // or 2c datagram that names its request id is no answer to it.
+      if (entry->IsV3() && !v3_answer) continue;
       entry->SetPdu(status, std::move(answer));
       // A synchronous entry (no callback) stays, marked received, for the
       // caller blocked on it. An asynchronous one is unlinked before its

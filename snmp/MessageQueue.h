@@ -59,6 +59,9 @@ class CSNMPMessage {
   bool HasCallback() const { return m_callback != nullptr; }
   SnmpCallback GetCallback() const { return m_callback; }
   void* GetCallbackData() const { return m_data; }
+  // Whether the request went out as an SNMPv3 message: then only an SNMPv3
+  // answer that message processing accepted ends it.
+  bool IsV3() const { return m_v3; }
   // False when memory for one of the entry's copies ran out.
   bool Complete() const { return m_pdu && m_destination && (m_target || !m_own_pdu); }
 
@@ -77,6 +80,7 @@ class CSNMPMessage {
   bool m_own_pdu;
   unsigned short m_request_type;
   std::vector<unsigned char> m_message;
+  bool m_v3;
   Address* m_destination;
   SnmpCallback m_callback = nullptr;
   void* m_data = nullptr;

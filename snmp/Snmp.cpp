@@ -5,10 +5,12 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <openssl/rand.h>
 
+#include "ErrorStatus.h"
 #include "EventList.h"
 #include "NotifyQueue.h"
 #include "SnmpMessage.h"
@@ -118,6 +120,7 @@ long kept_repetitions(long non_repeaters, long max_repetitions, int bindings) {
 
 // What an asynchronous SNMPv3 request needs for a resend after a report.
 struct V3Record {
+  unsigned short type;  // the asynchronous type the request was given
   Pdu* pdu;
   long non_repeaters;
   long max_repetitions;
@@ -127,6 +130,20 @@ struct V3Record {
   int attempt;
   unsigned long first_id;  // the id of its first send, which its owner knows it by
 };
+
+}  // namespace
+
+// What an asynchronous SNMPv3 request's record is made from; no request for
+// the other versions, which are never resent after a report.
+struct Snmp::Resend {
+  const Pdu* request;  // the request as given
+  long non_repeaters;
+  long max_repetitions;
+  int attempt;
+  unsigned long first_id;
+};
+
+namespace {
 
 void delete_v3_record(V3Record* record) {
   delete record->pdu;
@@ -169,6 +186,23 @@ int receive_message(int socket, SnmpMessage& message, sockaddr_in& from) {
   if (from.sin_family != AF_INET) return SNMP_CLASS_TL_FAILED;
   if (message.load(buffer.data(), static_cast<unsigned long>(n)) != 0) return SNMP_CLASS_ERROR;
   return 0;
+}
+
+// An SNMPv3 request into `message`. A target whose agent's engine id is not
+// known yet takes the one learnt for its address, when there is one, and so
+// does the request's empty context engine id.
+int encode_v3(Pdu& pdu, SnmpTarget& target, const UdpAddress& destination, const OctetStr& security_name,
+              int security_model, SnmpMessage& message) {
+  if (target.get_type() != type_utarget) return SNMP_CLASS_INVALID_TARGET;
+  UTarget& user = static_cast<UTarget&>(target);
+  std::lock_guard<std::recursive_mutex> guard(mpEngineIDTableLock());
+  OctetStr engine_id = user.get_engine_id();
+  if (engine_id.len() == 0 &&
+      mpGetFromEngineIDTable(engine_id, OctetStr(destination.get_printable())) == SNMPv3_MP_OK) {
+    user.set_engine_id(engine_id);
+    if (pdu.get_context_engine_id().len() == 0) pdu.set_context_engine_id(engine_id);
+  }
+  return message.load(pdu, OctetStr(), version3, &engine_id, &security_name, security_model);
 }
 
 void remember_engine(const OctetStr& engine_id, const UdpAddress& sender) {
@@ -420,21 +454,8 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
 
     pdu.set_type(wire);
     SnmpMessage message;
-    int status;
-    if (version == version3) {
-      if (target.get_type() != type_utarget) return SNMP_CLASS_INVALID_TARGET;
-      UTarget& user = static_cast<UTarget&>(target);
-      std::lock_guard<std::recursive_mutex> guard(mpEngineIDTableLock());
-      OctetStr engine_id = user.get_engine_id();
-      if (engine_id.len() == 0 &&
-          mpGetFromEngineIDTable(engine_id, OctetStr(destination.get_printable())) == SNMPv3_MP_OK) {
-        user.set_engine_id(engine_id);
-        if (pdu.get_context_engine_id().len() == 0) pdu.set_context_engine_id(engine_id);
-      }
-      status = message.load(pdu, OctetStr(), version, &engine_id, &security_name, security_model);
-    } else {
-      status = message.load(pdu, community, version);
-    }
+    int status = version == version3 ? encode_v3(pdu, target, destination, security_name, security_model, message)
+                                     : message.load(pdu, community, version);
     // Only the message carries the smaller figure; the caller's Pdu keeps its own.
     if (wire == sNMP_PDU_GETBULK) set_error_index(&pdu, static_cast<int>(max_repetitions));
     if (status != 0) return status;
@@ -443,33 +464,12 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
     // its datagram leaves, so that one that cannot be started has sent
     // nothing, and its caller may say that it was not sent.
     const bool queued = wire != sNMP_PDU_RESPONSE && wire != sNMP_PDU_REPORT;
-    CSNMPMessageQueue& queue = snmpMessageQueue();
     if (queued) {
-      SnmpCallback queue_callback = callback;
-      void* queue_data = const_cast<void*>(data);
-      if (callback && version == version3) {
-        if (!first_id) first_id = request_id;
-        V3Record* record = new (std::nothrow) V3Record{nullptr, non_repeaters, max_repetitions, nullptr,
-                                                       callback, const_cast<void*>(data), attempt, first_id};
-        if (!record) {
-          mpDeleteCacheEntry(request_id);
-          return SNMP_CLASS_RESOURCE_UNAVAIL;
-        }
-        record->pdu = new (std::nothrow) Pdu(*request);
-        if (record->pdu && pdu.get_context_engine_id().len() && request->get_context_engine_id().len() == 0)
-          record->pdu->set_context_engine_id(pdu.get_context_engine_id());
-        record->target = target.clone();
-        queue_callback = v3CallBack;
-        queue_data = record;
-      }
-      // A synchronous request is answered straight into the caller's Pdu.
-      if (!(callback ? queue.AddEntry(request_id, this, iv_snmp_session, target, pdu, message.data(),
-                                      message.len(), destination, queue_callback, queue_data, first_id)
-                     : queue.AddSyncEntry(request_id, this, iv_snmp_session, target, pdu, message.data(),
-                                          message.len(), destination))) {
+      if (!first_id) first_id = request_id;
+      const Resend resend{request ? &*request : nullptr, non_repeaters, max_repetitions, attempt, first_id};
+      if (int status = queue_request(request_id, pdu, target, message, destination, callback, data, resend)) {
         if (version == version3) mpDeleteCacheEntry(request_id);
-        if (queue_callback == v3CallBack) delete_v3_record(static_cast<V3Record*>(queue_data));
-        return SNMP_CLASS_RESOURCE_UNAVAIL;
+        return status;
       }
     }
 
@@ -487,9 +487,11 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
         if (version == version3) mpDeleteCacheEntry(request_id);
         return SNMP_CLASS_TL_FAILED;
       }
-      // Gone already: another thread's pass has timed it out, and the
-      // callback has given the caller the outcome.
-      if (Snmp::cancel(request_id) != 0 && callback) return 0;
+      const bool taken_back = Snmp::cancel(request_id) == 0;
+      // Not there any more: another thread's pass timed it out meanwhile. An
+      // asynchronous request's callback has then told its caller the outcome,
+      // and the start must not tell it a second time.
+      if (!taken_back && callback) return 0;
       return SNMP_CLASS_TL_FAILED;
     }
     if (!queued || callback) return 0;
@@ -509,29 +511,69 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
   }
 }
 
+int Snmp::queue_request(unsigned long request_id, Pdu& pdu, SnmpTarget& target, const SnmpMessage& message,
+                        const UdpAddress& destination, SnmpCallback callback, const void* data,
+                        const Resend& resend) {
+  CSNMPMessageQueue& queue = snmpMessageQueue();
+  // A synchronous request is answered straight into the caller's Pdu.
+  if (!callback)
+    return queue.AddSyncEntry(request_id, this, iv_snmp_session, target, pdu, message.data(), message.len(),
+                              destination)
+               ? 0
+               : SNMP_CLASS_RESOURCE_UNAVAIL;
+  SnmpCallback queue_callback = callback;
+  void* queue_data = const_cast<void*>(data);
+  // An asynchronous SNMPv3 request keeps what a resend after a report needs.
+  V3Record* record = nullptr;
+  if (resend.request) {
+    record = new (std::nothrow) V3Record{resend.request->get_type(), nullptr, resend.non_repeaters,
+                                         resend.max_repetitions, nullptr, callback, queue_data, resend.attempt,
+                                         resend.first_id};
+    if (!record) return SNMP_CLASS_RESOURCE_UNAVAIL;
+    record->pdu = new (std::nothrow) Pdu(*resend.request);
+    // The engine id found for the target is the context's from now on.
+    if (record->pdu && pdu.get_context_engine_id().len() && resend.request->get_context_engine_id().len() == 0)
+      record->pdu->set_context_engine_id(pdu.get_context_engine_id());
+    record->target = target.clone();
+    queue_callback = v3CallBack;
+    queue_data = record;
+  }
+  if (queue.AddEntry(request_id, this, iv_snmp_session, target, pdu, message.data(), message.len(), destination,
+                     queue_callback, queue_data, resend.first_id))
+    return 0;
+  if (record) delete_v3_record(record);
+  return SNMP_CLASS_RESOURCE_UNAVAIL;
+}
+
 void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* data) {
   V3Record* record = static_cast<V3Record*>(data);
-  int result = status;
-  bool resent = false;
-  // Without its copy of the request the record cannot resend: such a report
-  // reaches the user with -1.
   const int next = next_report_attempt(record->attempt, pdu, record->pdu ? *record->pdu : Pdu());
-  if (next && session) {
-    if (!record->pdu || !record->target) {
-      result = -1;
-    } else {
-      Pdu again(*record->pdu);
-      result = session->resend_v3(again, record->non_repeaters, record->max_repetitions, *record->target,
-                                  record->callback, record->data, next, record->first_id);
-      resent = result == 0;
-    }
+  if (!next || !session) {
+    // A report that ends the request is its failure, not an answer.
+    const int result =
+        status == SNMP_CLASS_ASYNC_RESPONSE && pdu.get_type() == sNMP_PDU_REPORT ? report_status_of(pdu) : status;
+    if (record->callback) record->callback(result, session, pdu, target, record->data);
+    delete_v3_record(record);
+    return;
   }
-  // A report that ends the request is its failure, not an answer.
-  if (!resent && result == SNMP_CLASS_ASYNC_RESPONSE && pdu.get_type() == sNMP_PDU_REPORT)
-    result = report_status_of(pdu);
-  if (!resent && record->callback) record->callback(result, session, pdu, target, record->data);
+  // Without its copy of the request the record cannot resend (-1).
+  int result = -1;
+  if (record->pdu && record->target) {
+    Pdu again(*record->pdu);
+    result = session->resend_v3(again, record->non_repeaters, record->max_repetitions, *record->target,
+                                record->callback, record->data, next, record->first_id);
+  }
+  // A resend that could not be started hands the user the request as it was
+  // given, its type still the asynchronous one: nothing of it went out again.
+  if (result != 0 && record->callback) {
+    Pdu unsent = record->pdu ? *record->pdu : Pdu();
+    unsent.set_type(record->type);
+    record->callback(result, session, unsent, target, record->data);
+  }
   delete_v3_record(record);
 }
+
+bool snmp_request_unsent(const Pdu& pdu) { return is_async(pdu.get_type()); }
 
 int Snmp::resend_v3(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget& target, SnmpCallback callback,
                     void* data, int attempt, unsigned long first_id) {
@@ -636,11 +678,12 @@ int send_snmp_request(int socket, unsigned char* bytes, unsigned int length, con
   return sent == static_cast<int>(length) ? 0 : -1;
 }
 
-int receive_snmp_response(int socket, Pdu& pdu) {
+int receive_snmp_response(int socket, Pdu& pdu, bool* v3_answer) {
   SnmpMessage message;
   sockaddr_in from;
   if (int status = receive_message(socket, message, from)) return status;
   const bool v3 = message.is_v3_message();
+  if (v3_answer) *v3_answer = v3;
   int status = 0;
   if (v3) {
     // Only SNMPv3 needs the sender as an address (reports, the engine table).
@@ -656,9 +699,13 @@ int receive_snmp_response(int socket, Pdu& pdu) {
     if (message.unload(pdu, community, version) != 0) status = SNMP_CLASS_ERROR;
   }
   // Only a Response, or in SNMPv3 a Report, answers a request: a request or
-  // notification that carries a pending id must not end it.
+  // notification that carries a pending id must not end it. Nor does an
+  // SNMPv3 message that message processing refused: it is no answer (an
+  // unauthenticated copy, another user's or context's, an unknown msgID), and
+  // its request waits on for the genuine one. Only a refused Report still
+  // ends its request, with that failure.
   const unsigned short type = pdu.get_type();
-  if (type != sNMP_PDU_RESPONSE && !(v3 && type == sNMP_PDU_REPORT)) {
+  if ((type != sNMP_PDU_RESPONSE && !(v3 && type == sNMP_PDU_REPORT)) || (v3 && status && type != sNMP_PDU_REPORT)) {
     set_request_id(&pdu, 0);
     return status ? status : SNMP_CLASS_ERROR;
   }
@@ -715,27 +762,16 @@ int receive_snmp_notification(int socket, Pdu& pdu, SnmpTarget*& target) {
 
 namespace {
 
-const char* const kPduErrorStatus[] = {
-    "Success",
-    "SNMP: Response PDU Too Big!",
-    "SNMP: Variable does not exist!",
-    "SNMP: Cannot modify variable: Bad Value!",
-    "SNMP: Cannot modify object, Read Only!",
-    "SNMP: Cannot perform operation, General Error!",
-    "SNMP: Cannot access variable, No Access!",
-    "SNMP: Cannot create/modify variable, Wrong Type!",
-    "SNMP: Cannot create/set variable, Wrong Length!",
-    "SNMP: Cannot create/set variable, Wrong Encoding!",
-    "SNMP: Cannot create/set variable, Wrong Value!",
-    "SNMP: Cannot create variable, Creation Not Allowed!",
-    "SNMP: Cannot create/set variable, Inconsistent Value!",
-    "SNMP: Cannot create/set variable, Resource Unavailable!",
-    "SNMP: Cannot create/set variable, Commit Failed!",
-    "SNMP: Cannot create/set variable, Undo Failed!",
-    "SNMP: Cannot perform operation, Authorization Error!",
-    "SNMP: Cannot create/set variable, Not Writable!",
-    "SNMP: Cannot create variable, Inconsistent Name!",
-};
+// "Success", then each agent status's text after the library's prefix.
+const char* pdu_error_status_text(int status) {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> all;
+    for (const SnmpErrorStatusText& s : kSnmpErrorStatuses)
+      all.push_back(all.empty() ? std::string(s.text) : std::string("SNMP: ") + s.text);
+    return all;
+  }();
+  return texts[static_cast<size_t>(status)].c_str();
+}
 
 const char* const kClassError[] = {
     "Success",  // 0 is never looked up here
@@ -807,8 +843,8 @@ const char* const kUsmStatus[] = {
 }  // namespace
 
 const char* Snmp::error_msg(int status) {
-  if (status >= 0 && status <= 18) return kPduErrorStatus[status];
-  if (status > 18 && status < 1400) return "SNMP: Unknown Error Status!";
+  if (status >= 0 && status <= kSnmpLastErrorStatus) return pdu_error_status_text(status);
+  if (status > kSnmpLastErrorStatus && status < 1400) return "SNMP: Unknown Error Status!";
   if (status >= 1400) return status <= 1414 ? kUsmStatus[status - 1400] : "SNMPv3: USM: unknown errorcode!";
   if (status >= -23) return kClassError[-status];
   if (status > -1400) return "Unknown error code!";

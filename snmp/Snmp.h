@@ -11,6 +11,8 @@
 #include "Target.h"
 #include "msec.h"
 
+class SnmpMessage;
+
 class Snmp {
  public:
   Snmp();
@@ -73,6 +75,12 @@ class Snmp {
   // and from the second on the id of the request's first send (0 before it).
   int engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget& target, SnmpCallback callback,
              const void* data, int attempt, unsigned long first_id);
+  struct Resend;
+  // Queues a request before its datagram leaves; an asynchronous SNMPv3 one
+  // with the record of what a resend needs. 0, or -2 when memory ran out
+  // (nothing is queued then).
+  int queue_request(unsigned long request_id, Pdu& pdu, SnmpTarget& target, const SnmpMessage& message,
+                    const UdpAddress& destination, SnmpCallback callback, const void* data, const Resend& resend);
   int resend_v3(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget& target, SnmpCallback callback,
                 void* data, int attempt, unsigned long first_id);
   friend void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* record);
@@ -89,11 +97,19 @@ class Snmp {
 // One datagram to a UDP address: 0, or -1.
 int send_snmp_request(int socket, unsigned char* bytes, unsigned int length, const Address& to);
 // One answer from the socket: 0, the agent's error status, or a failure.
-int receive_snmp_response(int socket, Pdu& pdu);
+// A datagram that answers nothing leaves the request id 0. `v3_answer`, when
+// given, tells whether it came as an SNMPv3 message.
+int receive_snmp_response(int socket, Pdu& pdu, bool* v3_answer = nullptr);
 // One notification and a new target for its sender (the caller deletes it).
 int receive_snmp_notification(int socket, Pdu& pdu, SnmpTarget*& target);
 // Hands the outcome of an asynchronous SNMPv3 request to the user's callback,
-// after resending it for a discovery or time-window report.
+// after resending it for a discovery or time-window report. When that resend
+// cannot be started, the callback gets its status with the request as it was
+// given (see snmp_request_unsent).
 void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* record);
+// True for the PDU of a callback whose request did not go out: it still has
+// the asynchronous type (get 21 .. inform 25) it was given, which no answer
+// and no request on the wire carries.
+bool snmp_request_unsent(const Pdu& pdu);
 // Hundredths of a second since 2001-05-10 18:20:48 UTC, modulo 2^32.
 uint32_t snmp_notify_timestamp_now();

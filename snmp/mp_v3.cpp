@@ -1,6 +1,7 @@
 #include "mp_v3.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -40,6 +41,9 @@ struct MpState {
   uint32_t unknownSecurityModels = 0;
   uint32_t invalidMsgs = 0;
   uint32_t unknownPDUHandlers = 0;
+  // Responses dropped as no answer: an unknown msgID, or other security or
+  // context data than the request's.
+  std::atomic<uint32_t> droppedResponses{0};
   MpReportSender reportSender = nullptr;
 };
 
@@ -462,20 +466,30 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
   switch (pdu->command) {
     case sNMP_PDU_RESPONSE:
     case sNMP_PDU_REPORT: {
+      const bool response = pdu->command == sNMP_PDU_RESPONSE;
       auto it = findSent(msgID);
-      if (it == s.cache.end()) return SNMPv3_MP_UNKNOWN_MSGID;
+      if (it == s.cache.end()) {
+        if (response) ++s.droppedResponses;
+        return SNMPv3_MP_UNKNOWN_MSGID;
+      }
       bool accepted;
-      if (pdu->command == sNMP_PDU_REPORT) {
+      if (!response) {
         accepted = sameOrEmpty(security_engine_id, it->securityEngineID) &&
                    (security_model == it->securityModel || security_model == SNMP_SECURITY_MODEL_USM) &&
                    (security_name == it->securityName || security_name == "initial");
       } else {
+        // The request id too: a response under one request's msgID must not
+        // end another request.
         accepted = sameOrEmpty(security_engine_id, it->securityEngineID) && security_model == it->securityModel &&
                    security_name == it->securityName && security_level == it->securityLevel &&
-                   sameOrEmpty(context_engine_id, it->contextEngineID) && sameOrEmpty(context_name, it->contextName);
+                   sameOrEmpty(context_engine_id, it->contextEngineID) && sameOrEmpty(context_name, it->contextName) &&
+                   pdu->reqid == it->reqID;
       }
       // A stray datagram that does not match leaves the entry for the genuine answer.
-      if (!accepted) return SNMPv3_MP_MATCH_ERROR;
+      if (!accepted) {
+        if (response) ++s.droppedResponses;
+        return SNMPv3_MP_MATCH_ERROR;
+      }
       if (pdu->command == sNMP_PDU_REPORT && pdu->reqid == 0) pdu->reqid = it->reqID;
       s.cache.erase(it);
       return SNMPv3_MP_OK;
@@ -545,6 +559,7 @@ int mpSendReport(const unsigned char* scoped_pdu, int scoped_pdu_length, snmp_pd
 uint32_t mpGetSnmpUnknownSecurityModels() { return mp().unknownSecurityModels; }
 uint32_t mpGetSnmpInvalidMsgs() { return mp().invalidMsgs; }
 uint32_t mpGetSnmpUnknownPDUHandlers() { return mp().unknownPDUHandlers; }
+uint32_t mpGetDroppedResponses() { return mp().droppedResponses; }
 void mpIncSnmpUnknownSecurityModels() { ++mp().unknownSecurityModels; }
 void mpIncSnmpInvalidMsgs() { ++mp().invalidMsgs; }
 void mpIncSnmpUnknownPDUHandlers() { ++mp().unknownPDUHandlers; }

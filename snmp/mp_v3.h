@@ -101,6 +101,12 @@ uint32_t mpGetSnmpUnknownPDUHandlers();
 void mpIncSnmpUnknownSecurityModels();
 void mpIncSnmpInvalidMsgs();
 void mpIncSnmpUnknownPDUHandlers();
+// Responses that matched no request of ours, or whose security or context data
+// (or request id) were not those the request went out with: each was dropped
+// as no answer, and its request waits on for the genuine one. None of the three
+// counters above counts them; what the user-based security model refuses
+// first (a wrong digest, an unknown user) it counts itself.
+uint32_t mpGetDroppedResponses();
 
 // ---- byte helpers of the SNMPv3 code ---------------------------------------------
 // A new buffer (delete[]) of the bytes and a trailing zero byte; null when it cannot be allocated.

@@ -45,8 +45,8 @@ class SnmpBoundVarList {
   // How Get and Set run: waiting for the answer, or returning at once with
   // the completion delivered later through the callbacks.
   enum RequestMode { kSynchronous = 0, kAsynchronous = 1 };
-  void SetMode(int mode) { m_nMode = mode; }
-  int GetMode() const { return m_nMode; }
+  void SetMode(RequestMode mode) { m_nMode = mode; }
+  RequestMode GetMode() const { return m_nMode; }
   void SetGetCallback(SnmpBoundVarListCallback callback, void* user) {
     m_pAfterGet = callback;
     m_pAfterGetUser = user;
@@ -81,7 +81,7 @@ class SnmpBoundVarList {
   SnmpBoundVarListCallback m_pAfterSet = nullptr;
   void* m_pAfterGetUser;
   void* m_pAfterSetUser;
-  int m_nMode = kAsynchronous;
+  RequestMode m_nMode = kAsynchronous;
   BYTE m_bBusy = 0;
   CWnd* m_pOwner;
   int m_nRows = 0;

@@ -197,6 +197,24 @@ BYTE SnmpRequest::IsWalkDone(const CString& requested, const CString& cursor, co
   return (below && returned != cursor) ? 0 : 1;
 }
 
+namespace {
+
+bool HoldsException(const Vb& vb) {
+  const SmiUINT32 syntax = vb.get_syntax();
+  return syntax == sNMP_SYNTAX_NOSUCHOBJECT || syntax == sNMP_SYNTAX_NOSUCHINSTANCE ||
+         syntax == sNMP_SYNTAX_ENDOFMIBVIEW;
+}
+
+}  // namespace
+
+int SnmpRequest::MissingValueIndex(const Pdu& pdu, bool walk) {
+  for (int i = 0; i < pdu.get_vb_count(); ++i) {
+    const Vb& vb = pdu[i];
+    if (HoldsException(vb) && !(walk && vb.get_syntax() == sNMP_SYNTAX_ENDOFMIBVIEW)) return i + 1;
+  }
+  return 0;
+}
+
 int SnmpRequest::ParseResponse(int code, const Pdu& pdu, SnmpVarList& list, const std::vector<int>& items) {
   const bool table = IsTable(list);
   const int count = pdu.get_vb_count();
@@ -218,10 +236,13 @@ int SnmpRequest::ParseResponse(int code, const Pdu& pdu, SnmpVarList& list, cons
       if (*item->cursor == returned) return 0;
       return -1;
     }
-    if (IsWalkDone(requested, *item->cursor, returned)) {
+    if (IsWalkDone(requested, *item->cursor, returned) || (table && vb.get_syntax() == sNMP_SYNTAX_ENDOFMIBVIEW)) {
       *item->value = kNotDone;
       *item->cursor = requested + "." + RowIndex(list);
       ++done;
+    } else if (HoldsException(vb)) {
+      // A read fails before it gets here (MissingValueIndex); a Set's
+      // read-back without a value leaves the item as it is.
     } else {
       VbToValue(i, vb, list);
       *item->cursor = returned;
@@ -256,6 +277,10 @@ bool SnmpRequest::Get(bool first) {
   int code;
   CString message;
   MapSnmpStatus(status, &code, &message);
+  if (code == 0 && MissingValueIndex(pdu, IsTable(m_VarList))) {
+    MapSnmpStatus(SNMP_ERROR_NO_SUCH_NAME, &code, &message);
+    throw new CVHException(message, code);
+  }
   // Every read of a table is a step of its walk, which noSuchName may end.
   if (code != 0 && !(code == SNMPCODE_NO_SUCH_NAME && IsTable(m_VarList))) throw new CVHException(message, code);
   int parsed = ParseResponse(code, pdu, m_VarList, m_sentItems);
@@ -273,6 +298,7 @@ void SnmpRequest::GetAsync(SnmpRequestCallback callback, bool first, void* user)
   context->items = m_sentItems;
   context->nRequestId = pdu.get_request_id();
   context->bWalkStep = IsTable(m_VarList);
+  context->bRead = true;
   int code;
   CString message;
   MapSnmpStatus(status, &code, &message);
@@ -395,11 +421,17 @@ void SnmpRequest::OnResponse(int status, Pdu& pdu, SnmpTarget& target, SnmpReque
   MapSnmpStatus(status == SNMP_CLASS_ASYNC_RESPONSE ? pdu.get_error_status() : status, &result.nCode,
                 &result.strMessage);
   result.nErrorIndex = pdu.get_error_index();
+  const int missing = result.nCode == 0 && context->bRead ? MissingValueIndex(pdu, context->bWalkStep) : 0;
+  if (missing) {
+    MapSnmpStatus(SNMP_ERROR_NO_SUCH_NAME, &result.nCode, &result.strMessage);
+    result.nErrorIndex = missing;
+  }
+  result.bNotSent = snmp_request_unsent(pdu) ? 1 : 0;
   FillAgent(target, result);
   result.bFinished = 1;
   SnmpVarList& list = context->list;
   if ((result.nCode == 0 && context->bProcessResponse) ||
-      (result.nCode == SNMPCODE_NO_SUCH_NAME && context->bWalkStep)) {
+      (result.nCode == SNMPCODE_NO_SUCH_NAME && context->bWalkStep && !missing)) {
     try {
       int parsed = ParseResponse(result.nCode, pdu, list, context->items);
       if (parsed >= 0 && result.nCode != 0) MapSnmpStatus(0, &result.nCode, &result.strMessage);

@@ -26,6 +26,9 @@ struct SnmpRequestResult {
   CString strNotifyId;
   BYTE bFinished;  // 1 when no further request follows for this operation
   CString strEnterprise;
+  // 1 when the request never reached the agent: an SNMPv3 resend after the
+  // agent's discovery or time-window report that could not be started.
+  BYTE bNotSent;
 };
 
 typedef void (*SnmpRequestCallback)(SnmpRequestResult* result, SnmpVarList* list, void* user);
@@ -46,6 +49,9 @@ struct SnmpRequestContext {
   // already read is its end. Every other request answered with an error
   // failed, a Set of the row the walk ended on included.
   bool bWalkStep = false;
+  // A get or get-next: a binding that holds an exception instead of a value
+  // fails it (see MissingValueIndex).
+  bool bRead = false;
 };
 
 class SnmpRequest {
@@ -135,6 +141,12 @@ class SnmpRequest {
   // Returns 1 when a table row was read, 0 when the operation is finished, -1
   // when a -102 stands as an error.
   int ParseResponse(int code, const Pdu& pdu, SnmpVarList& list, const std::vector<int>& items);
+  // The position (from 1, as an error index counts) of the first binding of
+  // a read's answer that holds an SNMPv2 exception where a value was asked
+  // for: noSuchObject or noSuchInstance, or endOfMibView outside a walk,
+  // whose get-next it ends. 0 when every binding holds a value. Such a read
+  // fails as version 1's noSuchName does, and no value is taken from it.
+  static int MissingValueIndex(const Pdu& pdu, bool walk);
   void PrepareSet(const CString& indexes, CStringList* values);
   // Builds and sends; asynchronous when a context is given. The session's status.
   int Send(int mode, SnmpRequestContext* context, Pdu& pdu);

@@ -397,7 +397,7 @@ TEST_F(PageAgentTest, TableShownInABoundListControl) {
     SCOPED_TRACE(type);
     SnmpControlVarList bound(&page);
     Aim(bound);
-    bound.SetMode(0);
+    bound.SetMode(SnmpBoundVarList::kSynchronous);
     bound.m_Request.m_VarList = SnmpVarList(kIfTable, type, 1);
     bound.BindListCtrl(&list, TRUE);
     bound.BindControl(1, &edit);
@@ -426,7 +426,7 @@ TEST_F(PageAgentTest, TableShownInABoundListControl) {
 TEST_F(PageAgentTest, AnAsynchronousWalkLeavesTheListAsASynchronousOneDoes) {
   CNotifyListCtrl list;
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(5, 5, 400, 300), &page, 103));
-  auto walk = [&](int mode) {
+  auto walk = [&](SnmpBoundVarList::RequestMode mode) {
     SnmpControlVarList bound(&page);
     Aim(bound);
     bound.SetMode(mode);
@@ -444,9 +444,9 @@ TEST_F(PageAgentTest, AnAsynchronousWalkLeavesTheListAsASynchronousOneDoes) {
     }
     return seen;
   };
-  const std::vector<std::string> synchronous = walk(0);
+  const std::vector<std::string> synchronous = walk(SnmpBoundVarList::kSynchronous);
   EXPECT_GT(list.GetItemCount(), 0);
-  EXPECT_EQ(walk(1), synchronous);
+  EXPECT_EQ(walk(SnmpBoundVarList::kAsynchronous), synchronous);
 }
 
 // A cancelled read ends at once and says nothing later: no box, no callback,
@@ -530,7 +530,7 @@ TEST_F(PageAgentTest, RowWriterNumbersTheRowsItKeeps) {
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(5, 5, 400, 300), &page, 103));
   SnmpRowWriterVarList writer(&page);
   Aim(writer);
-  writer.SetMode(0);
+  writer.SetMode(SnmpBoundVarList::kSynchronous);
   writer.m_Request.m_VarList = SnmpVarList(kIfTable, MVT_UMV, 1);
   writer.BindListCtrl(&list, FALSE);
   struct Case {

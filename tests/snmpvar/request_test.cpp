@@ -262,6 +262,121 @@ TEST_F(AgentTest, VersionOneNoSuchNameEndsAWalkButFailsASetOfTheRowItEndedOn) {
   EXPECT_EQ(again.rows.size(), descrs.size());
 }
 
+// A read whose answer holds an SNMPv2 exception where a value was asked for
+// (noSuchObject, noSuchInstance, or endOfMibView outside a walk) fails as
+// SNMPv1's noSuchName does: -102, the error index at that binding, and no
+// value taken from the answer, in both versions and both forms.
+const SnmpVarItem kMissingText[] = {
+    {"1.3.6.1.2.1.1.99", "missing", SVS_DISPLAYSTR, SVA_READ, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+const SnmpVarItem kMissingInteger[] = {
+    {"1.3.6.1.2.1.1.99", "missing", SVS_INTEGER, SVA_READ, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+// ifDescr.0: the column exists, that instance does not.
+const SnmpVarItem kMissingInstance[] = {
+    {"1.3.6.1.2.1.2.2.1.2", "ifDescr", SVS_DISPLAYSTR, SVA_READ, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+const SnmpVarItem kNameAndMissing[] = {
+    {"1.3.6.1.2.1.1.5", "sysName", SVS_DISPLAYSTR, SVA_READ, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"1.3.6.1.2.1.1.99", "missing", SVS_DISPLAYSTR, SVA_READ, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+// A get-next from past the last object of the agent's tree.
+const SnmpVarItem kPastTheEnd[] = {
+    {"1.3.6.1.6.3.99", "past", SVS_DISPLAYSTR, SVA_READ, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+const SnmpVarItem kName[] = {
+    {"1.3.6.1.2.1.1.5", "sysName", SVS_DISPLAYSTR, SVA_READ, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+struct MissingValueCase {
+  const char* name;
+  const SnmpVarItem* items;
+  int itemType;
+  int errorIndex;  // 0: the read succeeds
+};
+
+TEST_F(AgentTest, AReadWithoutAValueFailsAsNoSuchNameInEveryVersionAndForm) {
+  const std::string sysName = Lines(Tool("snmpget", "-v1 -c public -Oqv", "1.3.6.1.2.1.1.5.0"))[0];
+  const MissingValueCase cases[] = {
+      {"an object the agent lacks, text item", kMissingText, SVT_SV, 1},
+      {"an object the agent lacks, INTEGER item", kMissingInteger, SVT_SV, 1},
+      {"an instance the agent lacks", kMissingInstance, SVT_SV, 1},
+      {"sysName.0 and the missing object in one Get", kNameAndMissing, SVT_SV, 2},
+      {"a single-value get-next past the end of the tree", kPastTheEnd, MVT_SV, 1},
+      {"sysName.0", kName, SVT_SV, 0},
+  };
+  for (const MissingValueCase& c : cases) {
+    for (int version : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (version ? ", v2c" : ", v1"));
+      SnmpRequest request;
+      Aim(request);
+      request.m_nVersion = version;
+      request.m_bUseGetNext = c.itemType == MVT_SV;
+      request.m_VarList = SnmpVarList(c.items, c.itemType, 0);
+      for (int i = 0; i < request.m_VarList.GetCount(); ++i) *request.m_VarList.GetItem(i)->value = "untouched";
+
+      const int thrown = ThrownCode([&] { request.Get(true); });
+      Completion done;
+      request.GetAsync(Collect, true, &done);
+      ASSERT_TRUE(testkit::PumpUntil([&] { return done.calls > 0; }, 10000));
+      if (c.errorIndex) {
+        EXPECT_EQ(thrown, SNMPCODE_NO_SUCH_NAME);
+        EXPECT_EQ(done.result.nCode, SNMPCODE_NO_SUCH_NAME);
+        EXPECT_EQ(std::string(done.result.strMessage), "(SNMP) Variable does not exist!");
+        EXPECT_EQ(done.result.nErrorIndex, c.errorIndex);
+        for (const SnmpVarList* list : {&request.m_VarList, &done.last})
+          for (int i = 0; i < list->GetCount(); ++i) EXPECT_EQ(*list->GetItem(i)->value, "untouched") << i;
+      } else {
+        EXPECT_EQ(thrown, 0);
+        EXPECT_EQ(done.result.nCode, 0);
+        EXPECT_EQ(Value(request.m_VarList, "sysName"), sysName);
+        EXPECT_EQ(Value(done.last, "sysName"), sysName);
+      }
+    }
+  }
+}
+
+// endOfMibView ends a walk's get-next: an SNMPv2c walk of the last column
+// the community sees reads every row and finishes, in both forms.
+TEST_F(AgentTest, EndOfMibViewEndsAVersionTwoWalk) {
+  SnmpdHarness limited({"rocommunity sysonly 127.0.0.1 .1.3.6.1.2.1.1"});
+  std::string why;
+  ASSERT_TRUE(limited.Start(&why)) << why;
+  const std::vector<std::string> descrs =
+      Lines(limited.RunTool("snmpwalk", "-v2c -c sysonly -Oqv", "1.3.6.1.2.1.1.9.1.3"));
+  ASSERT_FALSE(descrs.empty());
+  // Past the last row of the last column the agent answers endOfMibView.
+  const std::string after = limited.RunTool(
+      "snmpgetnext", "-v2c -c sysonly -On", "1.3.6.1.2.1.1.9.1.4." + std::to_string(descrs.size()));
+  ASSERT_NE(after.find("No more variables left in this MIB View"), std::string::npos) << after;
+
+  for (bool async : {false, true}) {
+    SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+    SnmpRequest request;
+    request.m_nPort = limited.port();
+    request.m_strReadCommunity = "sysonly";
+    request.m_nVersion = 1;
+    request.m_VarList = SnmpVarList(kSysOrTable, MVT_FMV, 1);
+    size_t rows = 0;
+    if (async) {
+      Completion done;
+      ASSERT_TRUE(WalkAsync(request, done));
+      EXPECT_EQ(done.result.nCode, 0);
+      rows = done.rows.size();
+    } else {
+      for (bool more = request.Get(true); more; more = request.Get(false)) ++rows;
+      EXPECT_EQ(Value(request.m_VarList, "sysORUpTime"), "(NOTDONE)");
+    }
+    EXPECT_EQ(rows, descrs.size());
+  }
+}
+
 TEST_F(AgentTest, SilentAgentTimesOut) {
   SilentPeer peer;
   SnmpRequest request;
