@@ -314,23 +314,50 @@ TEST_F(V3Engine, UnsolicitedRequestsDoNotGrowTheCache) {
   EXPECT_EQ(1u, mpGetCacheSize());
 }
 
+// A response that is not the request's (another user, another request id
+// under its msgID, an unknown msgID) is refused and counted as dropped; the
+// entry stays for the genuine answer, and the RFC 3412 counters stay.
 TEST_F(V3Engine, ResponseMatchingKeepsTheEntryForTheGenuineAnswer) {
   learnPeer();
   ASSERT_EQ(SNMPv3_USM_OK, usmAddUserName(OctetStr("other"), SNMP_AUTHPROTOCOL_NONE, SNMP_PRIVPROTOCOL_NONE,
                                           OctetStr(), OctetStr()));
+  const uint32_t invalid = mpGetSnmpInvalidMsgs(), models = mpGetSnmpUnknownSecurityModels(),
+                 handlers = mpGetSnmpUnknownPDUHandlers();
   const int32_t id = send(77);
-  Wire forged;
-  forged.msgID = id;
-  forged.user = "other";
-  forged.msgData = scopedPdu(sNMP_PDU_RESPONSE, 77, kPeer);
-  EXPECT_EQ(SNMPv3_MP_MATCH_ERROR, parse(forged.build()).status);
+  Wire otherUser;
+  otherUser.msgID = id;
+  otherUser.user = "other";
+  otherUser.msgData = scopedPdu(sNMP_PDU_RESPONSE, 77, kPeer);
+  Wire otherRequest;
+  otherRequest.msgID = id;
+  otherRequest.msgData = scopedPdu(sNMP_PDU_RESPONSE, 78, kPeer);
+  Wire unknownMsgId;
+  unknownMsgId.msgID = id + 1;
+  unknownMsgId.msgData = scopedPdu(sNMP_PDU_RESPONSE, 77, kPeer);
+  const struct {
+    const char* name;
+    const Wire& forged;
+    int status;
+  } forgeries[] = {{"another user", otherUser, SNMPv3_MP_MATCH_ERROR},
+                   {"another request id", otherRequest, SNMPv3_MP_MATCH_ERROR},
+                   {"an unknown msgID", unknownMsgId, SNMPv3_MP_UNKNOWN_MSGID}};
+  for (const auto& f : forgeries) {
+    const uint32_t dropped = mpGetDroppedResponses();
+    EXPECT_EQ(f.status, parse(f.forged.build()).status) << f.name;
+    EXPECT_EQ(dropped + 1, mpGetDroppedResponses()) << f.name;
+  }
+  EXPECT_EQ(invalid, mpGetSnmpInvalidMsgs());
+  EXPECT_EQ(models, mpGetSnmpUnknownSecurityModels());
+  EXPECT_EQ(handlers, mpGetSnmpUnknownPDUHandlers());
 
   Wire genuine;
   genuine.msgID = id;
   genuine.msgData = scopedPdu(sNMP_PDU_RESPONSE, 77, kPeer);
+  const uint32_t dropped = mpGetDroppedResponses();
   Parsed answer = parse(genuine.build());
   EXPECT_EQ(SNMPv3_MP_OK, answer.status);
   EXPECT_EQ(77u, answer.pdu->reqid);
+  EXPECT_EQ(dropped, mpGetDroppedResponses());
   EXPECT_EQ(SNMPv3_MP_UNKNOWN_MSGID, parse(genuine.build()).status) << "an answer is taken once";
 }
 

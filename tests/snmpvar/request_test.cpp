@@ -1,6 +1,7 @@
 // The request object against net-snmp's snmpd: scalar groups and tables,
 // synchronous and asynchronous, sets seen by snmpget, and the failure codes.
 #include <atomic>
+#include <cstdio>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -294,6 +295,12 @@ const SnmpVarItem kName[] = {
     {nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+std::string ValuesOf(const SnmpVarList& list) {
+  std::string values;
+  for (int i = 0; i < list.GetCount(); ++i) values += (i ? ", \"" : "\"") + std::string(*list.GetItem(i)->value) + "\"";
+  return values;
+}
+
 struct MissingValueCase {
   const char* name;
   const SnmpVarItem* items;
@@ -325,6 +332,8 @@ TEST_F(AgentTest, AReadWithoutAValueFailsAsNoSuchNameInEveryVersionAndForm) {
       Completion done;
       request.GetAsync(Collect, true, &done);
       ASSERT_TRUE(testkit::PumpUntil([&] { return done.calls > 0; }, 10000));
+      std::printf("%-50s %-3s: Get %d, GetAsync %d (error index %d), values %s\n", c.name, version ? "v2c" : "v1",
+                  thrown, done.result.nCode, done.result.nErrorIndex, ValuesOf(done.last).c_str());
       if (c.errorIndex) {
         EXPECT_EQ(thrown, SNMPCODE_NO_SUCH_NAME);
         EXPECT_EQ(done.result.nCode, SNMPCODE_NO_SUCH_NAME);
