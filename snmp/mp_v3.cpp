@@ -478,12 +478,16 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
                    (security_model == it->securityModel || security_model == SNMP_SECURITY_MODEL_USM) &&
                    (security_name == it->securityName || security_name == "initial");
       } else {
-        // The request id too: a response under one request's msgID must not
-        // end another request.
+        // The context as the request named it: an empty context name is the
+        // default context, not any context, and a request that named no
+        // context engine meant the agent's own. The request id too: a
+        // response under one request's msgID must not end another request.
+        const bool sameContextEngine = context_engine_id == it->contextEngineID ||
+                                       (it->contextEngineID.len() == 0 &&
+                                        (context_engine_id.len() == 0 || context_engine_id == security_engine_id));
         accepted = sameOrEmpty(security_engine_id, it->securityEngineID) && security_model == it->securityModel &&
-                   security_name == it->securityName && security_level == it->securityLevel &&
-                   sameOrEmpty(context_engine_id, it->contextEngineID) && sameOrEmpty(context_name, it->contextName) &&
-                   pdu->reqid == it->reqID;
+                   security_name == it->securityName && security_level == it->securityLevel && sameContextEngine &&
+                   context_name == it->contextName && pdu->reqid == it->reqID;
       }
       // A stray datagram that does not match leaves the entry for the genuine answer.
       if (!accepted) {

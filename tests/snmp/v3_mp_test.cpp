@@ -331,6 +331,12 @@ TEST_F(V3Engine, ResponseMatchingKeepsTheEntryForTheGenuineAnswer) {
   Wire otherRequest;
   otherRequest.msgID = id;
   otherRequest.msgData = scopedPdu(sNMP_PDU_RESPONSE, 78, kPeer);
+  Wire otherContext;
+  otherContext.msgID = id;
+  otherContext.msgData = scopedPdu(sNMP_PDU_RESPONSE, 77, kPeer, "other");
+  Wire otherContextEngine;
+  otherContextEngine.msgID = id;
+  otherContextEngine.msgData = scopedPdu(sNMP_PDU_RESPONSE, 77, "elsewhere");
   Wire unknownMsgId;
   unknownMsgId.msgID = id + 1;
   unknownMsgId.msgData = scopedPdu(sNMP_PDU_RESPONSE, 77, kPeer);
@@ -340,6 +346,9 @@ TEST_F(V3Engine, ResponseMatchingKeepsTheEntryForTheGenuineAnswer) {
     int status;
   } forgeries[] = {{"another user", otherUser, SNMPv3_MP_MATCH_ERROR},
                    {"another request id", otherRequest, SNMPv3_MP_MATCH_ERROR},
+                   // The request went to the default context, "".
+                   {"another context", otherContext, SNMPv3_MP_MATCH_ERROR},
+                   {"another context engine", otherContextEngine, SNMPv3_MP_MATCH_ERROR},
                    {"an unknown msgID", unknownMsgId, SNMPv3_MP_UNKNOWN_MSGID}};
   for (const auto& f : forgeries) {
     const uint32_t dropped = mpGetDroppedResponses();
