@@ -1,0 +1,160 @@
+// A man in the middle between an SNMPv3 session and net-snmp's snmpd on
+// loopback, on a thread of its own. It hands every datagram on both ways
+// (engine discovery, the time-window report, a first request) until told to
+// keep the session's next one: that request stays with the relay, which may
+// answer it with forgeries of its own, and later pass it on to the agent so
+// that the genuine answer follows.
+//
+// The forgeries are the answers an attacker on the path, or another user of
+// the agent, can make to a request it has seen: an unauthenticated copy, a
+// Response of another user or in another context, one under another msgID,
+// one of a user the session does not know, a sweep of request ids under the
+// msgID of a request whose PDU is encrypted, and a community-based copy. They
+// are built here byte by byte (not by the library under test), and
+// authenticated where a row needs it with keys made from the harness's pass
+// phrases.
+//
+// The header stays free of socket headers: test programs that include the
+// BSD ones and those that include the platform's sockets may both use it.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+class LoopbackUdp;
+class Snmp;
+class SnmpdHarness;
+
+namespace v3relay {
+
+using Bytes = std::vector<unsigned char>;
+
+// The users of SnmpdHarness that the forgeries involve.
+const char* const kAuthPass = "authpass123";
+const char* const kPrivPass = "privpass123";
+const char* const kMd5User = "authMD5";    // authNoPriv, MD5
+const char* const kShaUser = "authSHA";    // authNoPriv, SHA: the "other user" the session knows
+const char* const kPrivUser = "privDES";   // authPriv, MD5 and DES
+const char* const kStranger = "intruder";  // a user the session does not know
+
+// What the relay reads of a request of the session. A request at authPriv is
+// decrypted with the privacy key of the harness's pass phrase, which only the
+// test knows: it lets a sweep of request ids be centred on the real one
+// (an attacker would sweep them all).
+struct V3Request {
+  int32_t msgID = 0;
+  unsigned char flags = 0;
+  Bytes engineID;
+  int32_t boots = 0;
+  int32_t time = 0;
+  std::string user;
+  Bytes contextEngineID;
+  std::string contextName;
+  unsigned char pduType = 0;
+  int32_t requestID = 0;
+  std::vector<Bytes> oids;  // the encoded OBJECT IDENTIFIER of each binding
+};
+// False when the bytes are no SNMPv3 request of ours.
+bool ReadV3Request(const Bytes& datagram, V3Request* request);
+
+enum class Forgery {
+  kNone,               // nothing comes for the kept request
+  kUnauthenticated,    // the request's own user, msgID and request id, msgFlags 0
+  kOtherUser,          // authSHA, correctly authenticated with its own key
+  kOtherContext,       // the request's user, correctly authenticated, context "otherContext"
+  kOtherMsgID,         // as kUnauthenticated, under msgID + 1
+  kUnknownUser,        // "intruder", authenticated with a key of its own
+  kGuessedRequestIDs,  // a request at authPriv: unauthenticated, its msgID, ids around the real one
+  kVersion2c,          // community "public", the request's request id
+};
+const Forgery kForgeries[] = {Forgery::kNone,       Forgery::kUnauthenticated, Forgery::kOtherUser,
+                              Forgery::kOtherContext, Forgery::kOtherMsgID,    Forgery::kUnknownUser,
+                              Forgery::kGuessedRequestIDs, Forgery::kVersion2c};
+const char* ForgeryName(Forgery forgery);
+// How gtest shows a row's forgery.
+inline void PrintTo(Forgery forgery, std::ostream* out) { *out << ForgeryName(forgery); }
+// The request ids the sweep of kGuessedRequestIDs tries on each side of the real one.
+constexpr int kGuessesEachSide = 16;
+// The user whose request the row keeps: privDES at authPriv for the sweep,
+// authMD5 at authNoPriv for every other row.
+bool AtAuthPriv(Forgery forgery);
+// The datagrams of the forgery, answers to `request`; each binding carries the
+// text "forged by the relay".
+std::vector<Bytes> Forge(Forgery forgery, const V3Request& request);
+// How many of those SNMPv3 message processing itself refuses and counts as
+// dropped (mpGetDroppedResponses): none for a user that the security model
+// refuses first, nor for the version 2c copy, which the message queue drops.
+int DroppedByMessageProcessing(Forgery forgery, int datagrams);
+// An unauthenticated Response under a msgID far from any the session used:
+// message processing drops it and counts it. Sent after a forgery from the
+// same socket, it reaches the session after it, so once it is counted the
+// session has taken the forgery in as well, whatever the scheduling.
+Bytes Sentinel(const V3Request& request);
+
+class V3Relay {
+ public:
+  explicit V3Relay(unsigned short agentPort);
+  ~V3Relay();
+  V3Relay(const V3Relay&) = delete;
+  V3Relay& operator=(const V3Relay&) = delete;
+
+  unsigned short port() const;
+  // "127.0.0.1/<port>", an SNMP target's address.
+  std::string address() const;
+
+  // The session's next datagram stays here instead of going to the agent.
+  void KeepNext();
+  // Waits up to `ms` of real time for the kept datagram.
+  bool WaitKept(int ms, Bytes* kept);
+  // Hands the kept datagram on to the agent; its answer comes back as any other.
+  void PassKept();
+  // One datagram to the session, from the relay's address (the session must
+  // have sent something first).
+  void SendToSession(const Bytes& datagram);
+  // Datagrams of the session seen so far (kept or handed on).
+  int FromSession() const { return fromSession_; }
+  // Answers of the agent handed back to the session so far.
+  int AnswersPassed() const;
+  // Waits up to `ms` of real time until `count` answers of the agent went back to the session.
+  bool WaitAnswersPassed(int count, int ms);
+
+ private:
+  void Serve();
+
+  std::unique_ptr<LoopbackUdp> udp_;
+  unsigned short agentPort_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> fromSession_{0};
+  mutable std::mutex lock_;
+  std::condition_variable changed_;
+  bool keepNext_ = false;
+  bool haveKept_ = false;
+  Bytes kept_;
+  bool haveSession_ = false;
+  unsigned char session_[16] = {};  // the session's sockaddr_in
+  int answersPassed_ = 0;
+  std::thread thread_;
+};
+
+// sysContact.0 of the agent, written and read with net-snmp's tools (version 2c).
+const char* const kSysContact = "1.3.6.1.2.1.1.4.0";
+bool WriteContact(const SnmpdHarness& agent, const std::string& value);
+std::string ContactOf(const SnmpdHarness& agent);
+// A value of sysContact that no earlier row of the program has written.
+std::string FreshContact(const char* what);
+
+// For programs whose sources cannot include the platform's socket header
+// beside the BSD ones: shuts the session's socket for writing (every datagram
+// it sends from then on is refused), and the requests the process's message
+// queue holds.
+void ShutForWriting(const Snmp& session);
+int QueuedRequests();
+
+}  // namespace v3relay
