@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -217,12 +218,17 @@ TEST_P(V3RelayedAnswer, RefusedAnswerLeavesTheRequestWaiting) {
       EXPECT_EQ(after, outcome.value);
     }
   }
+  const std::string contact = ContactOf(*agent);
+  std::printf("%-22s%-12s %-5s: status %d, dropped responses +%u, sysContact %s\n", ForgeryName(forgery),
+              genuine ? " then genuine" : "", sync ? "sync" : "async", sync ? syncStatus : outcome.status,
+              static_cast<unsigned>(mpGetDroppedResponses() - dropped - 1),
+              contact == after ? "written" : contact == before ? "unchanged" : contact.c_str());
   EXPECT_EQ(expectedDrops, mpGetDroppedResponses() - dropped);
   EXPECT_EQ(invalid, mpGetSnmpInvalidMsgs());
   EXPECT_EQ(models, mpGetSnmpUnknownSecurityModels());
   EXPECT_EQ(handlers, mpGetSnmpUnknownPDUHandlers());
   EXPECT_EQ(unknownUsers + (forgery == Forgery::kUnknownUser ? 1 : 0), usmGetStatsUnknownUserNames());
-  EXPECT_EQ(genuine ? after : before, ContactOf(*agent));
+  EXPECT_EQ(genuine ? after : before, contact);
   EXPECT_EQ(0, snmpMessageQueue().GetCount());
   EXPECT_EQ(0u, mpGetCacheSize());
 }
