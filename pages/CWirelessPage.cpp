@@ -808,7 +808,10 @@ void CWirelessPage::OnListWritten(SnmpBoundVarList* list, SnmpRequestResult* res
       page->m_nWriteStep >= page->m_writes.size() || list != page->m_writes[page->m_nWriteStep].list)
     return;
   if (!result || result->nCode != 0) {
-    page->NoteWriteFailure(TRUE, result ? result->nCode : SNMPCODE_TIMEOUT, result ? result->strMessage : CString());
+    // A resend after the agent's SNMPv3 report that could not be started
+    // never reached the agent: the Set was not sent, not refused.
+    const BOOL sent = !result || !result->bNotSent;
+    page->NoteWriteFailure(sent, result ? result->nCode : SNMPCODE_TIMEOUT, result ? result->strMessage : CString());
     page->EndWrite(kWriteFailed);
     return;
   }
@@ -819,21 +822,30 @@ void CWirelessPage::OnListWritten(SnmpBoundVarList* list, SnmpRequestResult* res
 // An agent's refusal goes by the name its error status has in the protocol,
 // as the administrator's own SNMP tools show it; any other failure by the
 // request's message.
+// A Set is taken whole or not at all, so the box says that the device may
+// hold part of the new settings only where it can: a Set before this one was
+// taken, or this one left this machine and no error status came back for it
+// (unanswered, it may have been taken). A first Set that never left, or that
+// the agent refused with an error status, left the device as it was.
 void CWirelessPage::NoteWriteFailure(BOOL sent, int code, const CString& message) {
   const CString failed = LangText(m_pApp, m_writes[m_nWriteStep].nameKey);
   CString lines;
-  if (!sent)
+  if (!sent) {
     lines = FormatLangText(LangText(m_pApp, "IDS_STR_WL_SEND_FAILED"), {failed, message});
-  else if (code == SNMPCODE_TIMEOUT)
+  } else if (code == SNMPCODE_TIMEOUT) {
     lines = FormatLangText(LangText(m_pApp, "IDS_STR_WL_NO_ANSWER"), {failed});
-  else
-    lines = FormatLangText(LangText(m_pApp, "IDS_STR_WL_REFUSED"),
-                           {IsAgentErrorCode(code) ? AgentErrorStatusName(code) : message, failed});
+  } else {
+    CString reason = AgentErrorStatusName(code);  // empty for a failure other than the agent's
+    if (reason.IsEmpty()) reason = message;
+    lines = FormatLangText(LangText(m_pApp, "IDS_STR_WL_REFUSED"), {reason, failed});
+  }
   CString unsent;
   for (size_t i = m_nWriteStep + 1; i < m_writes.size(); ++i)
     unsent += (unsent.IsEmpty() ? "" : "; ") + LangText(m_pApp, m_writes[i].nameKey);
   if (!unsent.IsEmpty()) lines += "\n" + FormatLangText(LangText(m_pApp, "IDS_STR_WL_NOT_SENT"), {unsent});
-  m_strWriteFailure = FormatLangText(LangText(m_pApp, "IDS_MSG_WL_NOT_WRITTEN"), {m_strTargetIp, lines});
+  const bool leftAsItWas = m_nWriteStep == 0 && (!sent || IsAgentErrorCode(code));
+  const LPCTSTR box = leftAsItWas ? "IDS_MSG_WL_NOT_WRITTEN" : "IDS_MSG_WL_NOT_WRITTEN_MAY_HOLD_PART";
+  m_strWriteFailure = FormatLangText(LangText(m_pApp, box), {m_strTargetIp, lines});
 }
 
 // The outcome is taken up from the page's own queue, outside the SNMP

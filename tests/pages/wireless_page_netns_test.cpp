@@ -645,8 +645,9 @@ TEST_F(WirelessPageTest, WhileTheSettingsAreWrittenThePageWaitsAndLeavingEndsThe
   const std::string lines = "No answer: " + std::string(theApp.Text("IDS_STR_WL_SSID_SETTINGS")) +
                             "\nNot sent after it: " + std::string(theApp.Text("IDS_STR_WL_WEP_KEYS")) + "; " +
                             std::string(theApp.Text("IDS_STR_WL_WEP_OPTIONS"));
-  EXPECT_EQ(messages, std::vector<std::string>{std::string(
-                          FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {kIp, lines.c_str()}))});
+  // Unanswered, the SSID's Set may have been taken.
+  EXPECT_EQ(messages, std::vector<std::string>{std::string(FormatLangText(
+                          theApp.Text("IDS_MSG_WL_NOT_WRITTEN_MAY_HOLD_PART"), {kIp, lines.c_str()}))});
   EXPECT_FALSE(ReadOnly(page->m_edSsid));
   EXPECT_EQ(host.goneTo, CWizardPage::kStayOnPage);
   messages.clear();

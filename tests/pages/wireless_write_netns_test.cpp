@@ -3,27 +3,35 @@
 // phrase typed, then Next while the Master answers every Set, loses the
 // first datagram of one Set, never takes it, or answers it with an error;
 // the Set of the SSID (the first) and the Set of the pass phrase (the last)
-// in turn. The main dialog runs in this process against two simulated
-// access points in a private network, started afresh for each case.
+// in turn. Once too, in the create flow, the Master's address has become
+// unreachable from this machine by the time Next is pressed, so that the
+// SSID's Set cannot leave it. The main dialog runs in this process against
+// two simulated access points in a private network, started afresh for each
+// case.
 //
 // A write the person asked for is answered before the page moves on: the
 // frame goes to the second run only once every Set was answered OK, with
 // the Master holding the new settings, and the flow then ends "Completed".
-// A Set that stays unanswered after its tries, or is refused, keeps the
-// page, and the box names the Master, what was not written and why; the
-// Master holds what the box leaves out. The next Next writes them all
-// again. Meanwhile the page takes no input, the wait cursor shows, a second
-// Next sends nothing, and the thread is never away from its message loop
-// for as long as a step takes. Each case prints a line of what the Master
-// holds and what the screen says.
+// A Set that stays unanswered after its tries, is refused or cannot be sent
+// keeps the page, and the box names the Master, what was not written and
+// why; the Master holds what the box leaves out. The box says that the
+// Master may hold part of the new settings only where it can: after an
+// earlier Set was taken, or when the Set that failed went out and got no
+// answer; never when the first Set was refused or never left. The next Next
+// writes them all again. Meanwhile the page takes no input, the wait cursor
+// shows, a second Next sends nothing, and the thread is never away from its
+// message loop for as long as a step takes. Each case prints a line of what
+// the Master holds and what the screen says.
 //
 // The WEP key likewise, on both of its roads (Shared Key, and Open System
 // with encryption enabled): a key typed for one key index and made the
 // default, its Set answered, or refused with SNMPv1's noSuchName on the row
 // where the page's read of the key table ended (the fourth) or on another,
-// or refused with another error. A refused key is never taken as written:
-// the page stays, the box names the key, and the WEP options that would
-// switch encryption on with that key are not sent.
+// or refused with another error; before Next each case checks that the
+// read's walk of the key table does rest on the fourth key's row. A refused
+// key is never taken as written: the page stays, the box names the key, and
+// the WEP options that would switch encryption on with that key are not
+// sent.
 //
 // The cases run in eight processes (CTest cases wireless_write_create_ssid,
 // wireless_write_create_pass_phrase, wireless_write_modify_ssid,
@@ -34,16 +42,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CWepKeyDlg.h"
 #include "CWizardApp.h"
 #include "CWpaPersonalDlg.h"
 #include "CompletionPages.h"
-#include "FormatLangText.h"
 #include "SecurityRes.h"
+#include "SnmpControlVarList.h"
 #include "TestKit.h"
 #include "WindowText.h"
 #include "WirelessFlowLab.h"
@@ -61,7 +71,9 @@ const ULONGLONG kStepMs = 1000;
 const int kTries = 4;
 const char kNewSsid[] = "WrittenNet", kNewPassPhrase[] = "written phrase 1";
 
-enum class Fault { kNone, kOneLost, kNeverTaken, kRefused };
+// kUnreachable: no fault of the Master's; its address is unreachable from
+// this machine while Next is pressed (RouteGone).
+enum class Fault { kNone, kOneLost, kNeverTaken, kRefused, kUnreachable };
 
 struct Case {
   const char* name;
@@ -75,24 +87,63 @@ std::string FaultOf(const Case& c) {
     case Fault::kOneLost: return std::string("lose_set=") + c.object + ":1";
     case Fault::kNeverTaken: return std::string("lose_set=") + c.object + ":" + std::to_string(kTries);
     case Fault::kRefused: return std::string("set_error=") + c.object + ":5";  // genErr
-    case Fault::kNone: break;
+    case Fault::kNone:
+    case Fault::kUnreachable: break;
   }
   return std::string();
 }
+
+// The route to an address gone while this lives, as when the network that
+// leads to the access point goes away: the system refuses a datagram to it
+// at once ("No route to host"), and nothing leaves this machine. It goes in
+// the table of local addresses, which holds the lab's subnet: the longer
+// prefix wins there.
+class RouteGone {
+ public:
+  explicit RouteGone(const char* ip) : ip_(ip) { EXPECT_EQ(Route("add"), 0) << ip_; }
+  ~RouteGone() { EXPECT_EQ(Route("del"), 0) << ip_; }
+  RouteGone(const RouteGone&) = delete;
+  RouteGone& operator=(const RouteGone&) = delete;
+
+ private:
+  int Route(const char* verb) const {
+    const std::string command = std::string("ip route ") + verb + " unreachable " + ip_ + "/32 table local";
+    return std::system(command.c_str());
+  }
+  std::string ip_;
+};
 
 std::string Text(const char* key) { return std::string(theApp.Text(key)); }
 
 class WirelessWrite : public WirelessFlowLab {
  protected:
+  // The box of settings not written, word for word. A Set is taken whole or
+  // not at all: the Master may hold part of the new settings only when a Set
+  // before the failed one was taken, or the failed one went out and got no
+  // answer.
+  static std::string NotWrittenBox(const std::string& lines, bool firstSet, Fault how) {
+    const bool mayHoldPart = !firstSet || how == Fault::kNeverTaken;
+    return std::string("Not written to the access point at ") + kMasterIp + ":\n" + lines + "\n" +
+           (mayHoldPart ? "It may hold part of the new settings. " : "") + "Next writes them all again.";
+  }
   // The box of a write that failed at `object`: the SSID Set goes first,
   // the key change and the pass phrase after it.
   static std::string BoxOf(const Case& c) {
     const bool ssid = std::string(c.object) == "dot11Ssid";
-    std::string lines = (c.fault == Fault::kRefused ? "Refused (genErr): " : "No answer: ") +
-                        Text(ssid ? "IDS_STR_WL_SSID_SETTINGS" : "IDS_STR_WL_PASS_PHRASE");
+    const std::string failed = Text(ssid ? "IDS_STR_WL_SSID_SETTINGS" : "IDS_STR_WL_PASS_PHRASE");
+    std::string lines;
+    switch (c.fault) {
+      case Fault::kRefused: lines = "Refused (genErr): " + failed; break;
+      case Fault::kNeverTaken: lines = "No answer: " + failed; break;
+      case Fault::kUnreachable:
+        lines = "Could not be sent: " + failed + ". Reason: (SNMPClass) Transport operation failed!";
+        break;
+      case Fault::kNone:
+      case Fault::kOneLost: ADD_FAILURE() << c.name << " brings no box"; break;
+    }
     if (ssid)
       lines += "\nNot sent after it: " + Text("IDS_STR_WL_KEY_CHANGE") + "; " + Text("IDS_STR_WL_PASS_PHRASE");
-    return std::string(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {kMasterIp, lines.c_str()}));
+    return NotWrittenBox(lines, ssid, c.fault);
   }
   static std::string Master(const char* name) { return sim_->State(kMaster)[name]; }
 
@@ -233,7 +284,10 @@ class WirelessWrite : public WirelessFlowLab {
     const size_t nextAt = sim_->Log().size();
 
     const bool written = c.fault == Fault::kNone || c.fault == Fault::kOneLost;
+    std::optional<RouteGone> routeGone;
+    if (c.fault == Fault::kUnreachable) routeGone.emplace(kMasterIp);
     const Seen seen = NextAndSee(p, c.fault == Fault::kOneLost, written);
+    routeGone.reset();
     const std::string holds = Master("dot11Ssid") + ", " + Master("dot11PassPhrase");
     if (written) {
       EXPECT_EQ(Master("dot11Ssid"), kNewSsid);
@@ -250,13 +304,17 @@ class WirelessWrite : public WirelessFlowLab {
       if (c.fault == Fault::kNeverTaken) {
         EXPECT_EQ(CountIn(sim_->Log().substr(nextAt), "snmp lose set of"), kTries) << sim_->Log().substr(nextAt);
       }
+      if (c.fault == Fault::kUnreachable) {
+        EXPECT_EQ(MasterSets(sim_->Log().substr(nextAt)), 0) << sim_->Log().substr(nextAt);
+      }
     }
 
     std::string after;
     if (written) {
       ASSERT_NO_FATAL_FAILURE(after = Completed(p, c.modify));
-    } else if (c.fault == Fault::kNeverTaken) {
-      // The fault has had its tries: Next writes everything again, and the flow goes on.
+    } else if (c.fault == Fault::kNeverTaken || c.fault == Fault::kUnreachable) {
+      // The fault has had its tries, or the route is back: Next writes
+      // everything again, and the flow goes on.
       EXPECT_LT(NextAndMeasure(p, false), kStepMs);
       EXPECT_EQ(operator_->boxes.size(), boxesBefore + 1) << ::testing::PrintToString(operator_->boxes);
       EXPECT_EQ(Master("dot11Ssid"), kNewSsid);
@@ -285,6 +343,7 @@ TEST_F(WirelessWrite, CreateSsid) {
       {"create, the SSID Set's first datagram lost", false, "dot11Ssid", Fault::kOneLost},
       {"create, the SSID Set never taken", false, "dot11Ssid", Fault::kNeverTaken},
       {"create, the SSID Set refused", false, "dot11Ssid", Fault::kRefused},
+      {"create, the SSID Set cannot leave this machine", false, "dot11Ssid", Fault::kUnreachable},
   };
   for (const Case& c : cases) ASSERT_NO_FATAL_FAILURE(Run(c));
 }
@@ -339,7 +398,22 @@ class WepWrite : public WirelessWrite {
   static std::string BoxOf(const WepCase& c) {
     const std::string lines = std::string("Refused (") + c.refusal + "): " + Text("IDS_STR_WL_WEP_KEYS") +
                               "\nNot sent after it: " + Text("IDS_STR_WL_WEP_OPTIONS");
-    return std::string(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {kMasterIp, lines.c_str()}));
+    return NotWrittenBox(lines, false, Fault::kRefused);
+  }
+  // The read's walk of the key table ended on the fourth key's row (the
+  // simulator's rows are ifIndex 1, key index 1 to 4): the list's row index
+  // and the cursor of every column it read rest there, so that a Set of key
+  // 4 names the very OIDs the walk ended on.
+  static void ExpectTheWalkEndedOnKey4(const FlowPages& p) {
+    SnmpControlVarList* table = p.Wireless()->m_pWepTableList;
+    ASSERT_NE(table, nullptr);
+    SnmpVarList& keys = table->m_Request.m_VarList;
+    const std::string key4Row = "1.4";
+    EXPECT_EQ(std::string(table->m_Request.RowIndex(keys)), key4Row);
+    for (int column : {CWepKeyDlg::kEntryMethodRow, CWepKeyDlg::kKeyRow}) {
+      const SnmpVarItem* item = keys.GetItem(column);
+      EXPECT_EQ(std::string(*item->cursor), std::string(item->oid) + "." + key4Row) << item->label;
+    }
   }
   // The key typed as a person types it, for its index, with encryption on.
   static void TypeTheKey(const FlowPages& p, const WepCase& c) {
@@ -373,6 +447,8 @@ class WepWrite : public WirelessWrite {
                       oldIndex = Master("dot11KeyIndex");
     ASSERT_EQ(oldEncryption, "0");
     ASSERT_NO_FATAL_FAILURE(TypeTheKey(p, c));
+    // What the row names: a refusal of key 4 meets the row the walk ended on, of key 1 another.
+    ASSERT_NO_FATAL_FAILURE(ExpectTheWalkEndedOnKey4(p));
 
     const bool written = c.refusal == nullptr;
     const Seen seen = NextAndSee(p, false, written);

@@ -255,23 +255,28 @@ TEST_F(SkinMessageBoxTest, EveryMessageOfTheLanguageFileFitsTheBox) {
 
 // The wireless page's box of settings not written, in its longest forms:
 // the first Set refused with the longest name of an agent's error, or not
-// sent for want of a valid address, the two lists not sent after it, a long
+// sent for want of a valid address, or unanswered (the access point may then
+// hold part of the new settings), the two lists not sent after it, a long
 // address. Each fits the box whole.
 TEST_F(SkinMessageBoxTest, TheBoxOfWirelessSettingsNotWrittenFits) {
   const CString ssid = theApp.Text("IDS_STR_WL_SSID_SETTINGS");
   const struct {
     const char* picture;
+    const char* box;
     CString failed;
   } forms[] = {
-      {"wireless_not_written_box", FormatLangText(theApp.Text("IDS_STR_WL_REFUSED"), {"resourceUnavailable", ssid})},
-      {"wireless_not_sent_box",
+      {"wireless_not_written_box", "IDS_MSG_WL_NOT_WRITTEN",
+       FormatLangText(theApp.Text("IDS_STR_WL_REFUSED"), {"resourceUnavailable", ssid})},
+      {"wireless_not_sent_box", "IDS_MSG_WL_NOT_WRITTEN",
        FormatLangText(theApp.Text("IDS_STR_WL_SEND_FAILED"), {ssid, VhErrorText(-509)})},
+      {"wireless_no_answer_box", "IDS_MSG_WL_NOT_WRITTEN_MAY_HOLD_PART",
+       FormatLangText(theApp.Text("IDS_STR_WL_NO_ANSWER"), {ssid})},
   };
   const CString unsent = theApp.Text("IDS_STR_WL_KEY_CHANGE") + "; " + theApp.Text("IDS_STR_WL_PASS_PHRASE");
   for (const auto& form : forms) {
     const std::string lines =
         std::string(form.failed) + "\n" + std::string(FormatLangText(theApp.Text("IDS_STR_WL_NOT_SENT"), {unsent}));
-    const std::string text(FormatLangText(theApp.Text("IDS_MSG_WL_NOT_WRITTEN"), {"192.168.100.200", lines.c_str()}));
+    const std::string text(FormatLangText(theApp.Text(form.box), {"192.168.100.200", lines.c_str()}));
     CSkinMessageBox box;
     box.SetMessage(text.c_str());
     RunModal([&] { return box.DoModal(); }, [&](HWND w) {
