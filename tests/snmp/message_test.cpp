@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Counter64.h"
+#include "HandBer.h"
 #include "Integer.h"
 #include "Oid.h"
 #include "SnmpMessage.h"
@@ -39,19 +40,7 @@ using Bytes = std::vector<unsigned char>;
 
 // ---- hand-made BER, independent of the coder ---------------------------------
 
-Bytes tlv(unsigned char tag, const Bytes& content) {
-  Bytes out{tag};
-  size_t n = content.size();
-  if (n < 0x80) {
-    out.push_back(static_cast<unsigned char>(n));
-  } else if (n <= 0xFF) {
-    out.insert(out.end(), {0x81, static_cast<unsigned char>(n)});
-  } else {
-    out.insert(out.end(), {0x82, static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)});
-  }
-  out.insert(out.end(), content.begin(), content.end());
-  return out;
-}
+Bytes tlv(unsigned char tag, const Bytes& content) { return BerTlv(tag, content); }
 
 Bytes cat(std::initializer_list<Bytes> parts) {
   Bytes out;

@@ -135,9 +135,7 @@ TEST_P(V3RelayedAnswer, RefusedAnswerLeavesTheRequestWaiting) {
   UTarget target = targetAt(relay, AtAuthPriv(forgery) ? kPrivUser : kMd5User);
   Pdu first = pduOf(level, kSysName);
   ASSERT_EQ(0, session->get(first, target)) << "discovery, clock and a first Get, all passed on";
-  const uint32_t dropped = mpGetDroppedResponses();
-  const uint32_t invalid = mpGetSnmpInvalidMsgs(), models = mpGetSnmpUnknownSecurityModels(),
-                 handlers = mpGetSnmpUnknownPDUHandlers(), unknownUsers = usmGetStatsUnknownUserNames();
+  const EngineCounters counters;
 
   relay.KeepNext();
   Pdu set = pduOf(level, kSysContact, after);
@@ -193,7 +191,7 @@ TEST_P(V3RelayedAnswer, RefusedAnswerLeavesTheRequestWaiting) {
   for (const Bytes& datagram : forged) relay.SendToSession(datagram);
   relay.SendToSession(Sentinel(request));
   const uint32_t expectedDrops = DroppedByMessageProcessing(forgery, static_cast<int>(forged.size())) + 1;
-  ASSERT_TRUE(waitFor([&] { return mpGetDroppedResponses() - dropped >= expectedDrops || ended(); }))
+  ASSERT_TRUE(waitFor([&] { return counters.Dropped() >= expectedDrops || ended(); }))
       << "the session did not take the forgery in";
   ASSERT_FALSE(ended()) << "the forgery ended the request: " << (sync ? syncStatus : outcome.status) << " "
                         << (sync ? "" : outcome.value);
@@ -221,13 +219,9 @@ TEST_P(V3RelayedAnswer, RefusedAnswerLeavesTheRequestWaiting) {
   const std::string contact = ContactOf(*agent);
   std::printf("%-22s%-12s %-5s: status %d, dropped responses +%u, sysContact %s\n", ForgeryName(forgery),
               genuine ? " then genuine" : "", sync ? "sync" : "async", sync ? syncStatus : outcome.status,
-              static_cast<unsigned>(mpGetDroppedResponses() - dropped - 1),
+              static_cast<unsigned>(counters.Dropped() - 1),
               contact == after ? "written" : contact == before ? "unchanged" : contact.c_str());
-  EXPECT_EQ(expectedDrops, mpGetDroppedResponses() - dropped);
-  EXPECT_EQ(invalid, mpGetSnmpInvalidMsgs());
-  EXPECT_EQ(models, mpGetSnmpUnknownSecurityModels());
-  EXPECT_EQ(handlers, mpGetSnmpUnknownPDUHandlers());
-  EXPECT_EQ(unknownUsers + (forgery == Forgery::kUnknownUser ? 1 : 0), usmGetStatsUnknownUserNames());
+  counters.ExpectMovedBy(forgery, static_cast<int>(forged.size()));
   EXPECT_EQ(genuine ? after : before, contact);
   EXPECT_EQ(0, snmpMessageQueue().GetCount());
   EXPECT_EQ(0u, mpGetCacheSize());

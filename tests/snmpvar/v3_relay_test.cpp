@@ -88,9 +88,7 @@ TEST_P(V3RelayedRequest, RefusedAnswerLeavesTheRequestWaiting) {
   AimThrough(relay, request, AtAuthPriv(forgery));
   ASSERT_EQ(0, ThrownCode([&] { request.Get(true); })) << "discovery, clock and a first Get, all passed on";
   ASSERT_EQ(before, static_cast<LPCTSTR>(*request.m_VarList.GetItem(0)->value));
-  const uint32_t dropped = mpGetDroppedResponses();
-  const uint32_t invalid = mpGetSnmpInvalidMsgs(), models = mpGetSnmpUnknownSecurityModels(),
-                 handlers = mpGetSnmpUnknownPDUHandlers(), unknownUsers = usmGetStatsUnknownUserNames();
+  const EngineCounters counters;
 
   relay.KeepNext();
   if (get) {
@@ -111,7 +109,7 @@ TEST_P(V3RelayedRequest, RefusedAnswerLeavesTheRequestWaiting) {
   relay.SendToSession(Sentinel(sent));
   const uint32_t expectedDrops = DroppedByMessageProcessing(forgery, static_cast<int>(forged.size())) + 1;
   ASSERT_TRUE(testkit::PumpUntil(
-      [&] { return mpGetDroppedResponses() - dropped >= expectedDrops || done.calls > 0; }, kWaitMs))
+      [&] { return counters.Dropped() >= expectedDrops || done.calls > 0; }, kWaitMs))
       << "the session did not take the forgery in";
   ASSERT_EQ(0, done.calls) << "the forgery ended the request: " << done.result.nCode << " " << done.value;
   EXPECT_EQ(1, request.GetOutstanding());
@@ -129,11 +127,7 @@ TEST_P(V3RelayedRequest, RefusedAnswerLeavesTheRequestWaiting) {
     EXPECT_EQ(get ? before : after, done.value);
   }
   EXPECT_EQ(0, request.GetOutstanding());
-  EXPECT_EQ(expectedDrops, mpGetDroppedResponses() - dropped);
-  EXPECT_EQ(invalid, mpGetSnmpInvalidMsgs());
-  EXPECT_EQ(models, mpGetSnmpUnknownSecurityModels());
-  EXPECT_EQ(handlers, mpGetSnmpUnknownPDUHandlers());
-  EXPECT_EQ(unknownUsers + (forgery == Forgery::kUnknownUser ? 1 : 0), usmGetStatsUnknownUserNames());
+  counters.ExpectMovedBy(forgery, static_cast<int>(forged.size()));
   EXPECT_EQ(genuine && !get ? after : before, ContactOf(*agent));
   EXPECT_EQ(0, QueuedRequests());
   EXPECT_EQ(0u, mpGetCacheSize());

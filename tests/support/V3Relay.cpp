@@ -3,12 +3,17 @@
 #include <chrono>
 #include <cstring>
 
+#include "HandBer.h"
 #include "LoopbackUdp.h"
 #include "MessageQueue.h"
 #include "Snmp.h"
 #include "SnmpdHarness.h"
 #include "asn1.h"
 #include "auth_priv.h"
+#include "mp_v3.h"
+#include "usm_v3.h"
+
+#include <gtest/gtest.h>
 
 // The platform's sockets layer has no shutdown; the C library's is reached directly.
 extern "C" int shutdown(int fd, int how);
@@ -21,19 +26,7 @@ const char* const kForgedValue = "forged by the relay";
 
 // ---- encoding, minimal definite lengths ---------------------------------------
 
-Bytes Tlv(unsigned char tag, const Bytes& content) {
-  Bytes out{tag};
-  const size_t n = content.size();
-  if (n < 0x80) {
-    out.push_back(static_cast<unsigned char>(n));
-  } else if (n <= 0xFF) {
-    out.insert(out.end(), {0x81, static_cast<unsigned char>(n)});
-  } else {
-    out.insert(out.end(), {0x82, static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)});
-  }
-  out.insert(out.end(), content.begin(), content.end());
-  return out;
-}
+Bytes Tlv(unsigned char tag, const Bytes& content) { return BerTlv(tag, content); }
 
 Bytes Integer(int32_t value) {
   Bytes bytes;
@@ -257,6 +250,23 @@ Bytes Sentinel(const V3Request& request) {
   V3Answer a = AnswerTo(request);
   a.msgID = request.msgID ^ 0x20000000;
   return Build(a);
+}
+
+EngineCounters::EngineCounters()
+    : dropped(mpGetDroppedResponses()),
+      invalid(mpGetSnmpInvalidMsgs()),
+      models(mpGetSnmpUnknownSecurityModels()),
+      handlers(mpGetSnmpUnknownPDUHandlers()),
+      unknownUsers(usmGetStatsUnknownUserNames()) {}
+
+uint32_t EngineCounters::Dropped() const { return mpGetDroppedResponses() - dropped; }
+
+void EngineCounters::ExpectMovedBy(Forgery forgery, int datagrams) const {
+  EXPECT_EQ(static_cast<uint32_t>(DroppedByMessageProcessing(forgery, datagrams) + 1), Dropped());
+  EXPECT_EQ(invalid, mpGetSnmpInvalidMsgs());
+  EXPECT_EQ(models, mpGetSnmpUnknownSecurityModels());
+  EXPECT_EQ(handlers, mpGetSnmpUnknownPDUHandlers());
+  EXPECT_EQ(unknownUsers + (forgery == Forgery::kUnknownUser ? 1u : 0u), usmGetStatsUnknownUserNames());
 }
 
 // ---- the relay ----------------------------------------------------------------

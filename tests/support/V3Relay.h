@@ -98,6 +98,21 @@ int DroppedByMessageProcessing(Forgery forgery, int datagrams);
 // session has taken the forgery in as well, whatever the scheduling.
 Bytes Sentinel(const V3Request& request);
 
+// The engine's counters when a row starts. What a row's forgery may move:
+// the responses message processing dropped (the forgery's and the sentinel's)
+// and, for a user the session does not know, usmStatsUnknownUserNames; the
+// RFC 3412 counters never.
+struct EngineCounters {
+  EngineCounters();
+  // Those message processing dropped since the row started.
+  uint32_t Dropped() const;
+  // Adds a gtest failure for each counter that moved otherwise than the
+  // forgery's `datagrams` and the sentinel should have moved it.
+  void ExpectMovedBy(Forgery forgery, int datagrams) const;
+
+  uint32_t dropped, invalid, models, handlers, unknownUsers;
+};
+
 class V3Relay {
  public:
   explicit V3Relay(unsigned short agentPort);
