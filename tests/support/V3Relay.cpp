@@ -26,18 +26,16 @@ const char* const kForgedValue = "forged by the relay";
 
 // ---- encoding, minimal definite lengths ---------------------------------------
 
-Bytes Tlv(unsigned char tag, const Bytes& content) { return BerTlv(tag, content); }
-
 Bytes Integer(int32_t value) {
   Bytes bytes;
   for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>(value >> shift));
   // Leading bytes that only repeat the sign go.
   while (bytes.size() > 1 && ((bytes[0] == 0x00 && !(bytes[1] & 0x80)) || (bytes[0] == 0xFF && (bytes[1] & 0x80))))
     bytes.erase(bytes.begin());
-  return Tlv(0x02, bytes);
+  return BerTlv(0x02, bytes);
 }
 
-Bytes Octets(const Bytes& bytes) { return Tlv(0x04, bytes); }
+Bytes Octets(const Bytes& bytes) { return BerTlv(0x04, bytes); }
 Bytes Octets(const std::string& text) { return Octets(Bytes(text.begin(), text.end())); }
 
 Bytes operator+(Bytes a, const Bytes& b) {
@@ -48,37 +46,23 @@ Bytes operator+(Bytes a, const Bytes& b) {
 // A Response with the request's bindings, each with the forged text.
 Bytes ResponsePdu(int32_t requestID, const std::vector<Bytes>& oids) {
   Bytes bindings;
-  for (const Bytes& oid : oids) bindings = bindings + Tlv(0x30, oid + Octets(std::string(kForgedValue)));
-  return Tlv(0xA2, Integer(requestID) + Integer(0) + Integer(0) + Tlv(0x30, bindings));
+  for (const Bytes& oid : oids) bindings = bindings + BerTlv(0x30, oid + Octets(std::string(kForgedValue)));
+  return BerTlv(0xA2, Integer(requestID) + Integer(0) + Integer(0) + BerTlv(0x30, bindings));
 }
 
-// The fields of a forged SNMPv3 Response. Authenticated when a protocol is given.
-struct V3Answer {
-  int32_t msgID = 0;
-  Bytes engineID;
-  int32_t boots = 0;
-  int32_t time = 0;
-  std::string user;
-  Bytes contextEngineID;
-  std::string contextName;
-  int32_t requestID = 0;
-  std::vector<Bytes> oids;
+// A forged SNMPv3 Response: the request's fields as it answers them (its
+// flags and PDU type are the Response's own). Authenticated when a protocol
+// is given.
+struct V3Answer : V3Request {
   int authProtocol = SNMP_AUTHPROTOCOL_NONE;
   std::string authPassword;
 };
 
 V3Answer AnswerTo(const V3Request& request) {
   V3Answer a;
-  a.msgID = request.msgID;
-  a.engineID = request.engineID;
-  a.boots = request.boots;
-  a.time = request.time;
-  a.user = request.user;
+  static_cast<V3Request&>(a) = request;
   // An agent names its own engine as the context engine.
-  a.contextEngineID = request.contextEngineID.empty() ? request.engineID : request.contextEngineID;
-  a.contextName = request.contextName;
-  a.requestID = request.requestID;
-  a.oids = request.oids;
+  if (a.contextEngineID.empty()) a.contextEngineID = request.engineID;
   return a;
 }
 
@@ -92,13 +76,14 @@ V3Answer Authenticated(V3Answer a, const char* user, int protocol) {
 Bytes Build(const V3Answer& a) {
   const bool authenticated = a.authProtocol != SNMP_AUTHPROTOCOL_NONE;
   const Bytes flags{static_cast<unsigned char>(authenticated ? 0x01 : 0x00)};
-  const Bytes global = Tlv(0x30, Integer(a.msgID) + Integer(65507) + Octets(flags) + Integer(3));
+  const Bytes global = BerTlv(0x30, Integer(a.msgID) + Integer(65507) + Octets(flags) + Integer(3));
   const Bytes authField = Octets(Bytes(authenticated ? kApAuthParamsLength : 0, 0));
   const Bytes privField = Octets(Bytes());
-  const Bytes params = Tlv(0x30, Octets(a.engineID) + Integer(a.boots) + Integer(a.time) + Octets(a.user) +
-                                     authField + privField);
-  const Bytes scoped = Tlv(0x30, Octets(a.contextEngineID) + Octets(a.contextName) + ResponsePdu(a.requestID, a.oids));
-  Bytes whole = Tlv(0x30, Integer(3) + global + Octets(params) + scoped);
+  const Bytes params = BerTlv(0x30, Octets(a.engineID) + Integer(a.boots) + Integer(a.time) + Octets(a.user) +
+                                        authField + privField);
+  const Bytes scoped =
+      BerTlv(0x30, Octets(a.contextEngineID) + Octets(a.contextName) + ResponsePdu(a.requestID, a.oids));
+  Bytes whole = BerTlv(0x30, Integer(3) + global + Octets(params) + scoped);
   if (!authenticated) return whole;
   // Only the privacy field and the scoped PDU follow the 12 authentication bytes.
   const size_t position = whole.size() - scoped.size() - privField.size() - kApAuthParamsLength;
@@ -117,7 +102,7 @@ Bytes Build(const V3Answer& a) {
 }
 
 Bytes BuildCommunity(const std::string& community, int32_t requestID, const std::vector<Bytes>& oids) {
-  return Tlv(0x30, Integer(1) + Octets(community) + ResponsePdu(requestID, oids));
+  return BerTlv(0x30, Integer(1) + Octets(community) + ResponsePdu(requestID, oids));
 }
 
 // ---- reading the session's request --------------------------------------------
