@@ -151,13 +151,20 @@ int wait_for_events(long cap_ms, ReadySets& ready) {
 // and a receive on a drained socket waits for ever with the lock held.
 // With `request_id`, the pass ends as soon as that request is answered: its
 // caller returns, and later passes take what else is ready.
+// A pass reads a bounded number of rounds for a bounded time (see
+// kSnmpPassMostReads): what is left waits in the socket for the next pass,
+// and the retry step runs at the end of every pass, so that neither the
+// caller's thread nor a deadline waits on a stream of datagrams.
 int run_pass(const ReadySets* first, unsigned long request_id) {
   msec now;
   SnmpSynchronize guard(process_lock());
+  msec stop(now);
+  stop += kSnmpPassMostMs;
   CEventList& list = CEventList::instance();
   bool use_first = first && pass_count.load() == first->passes;
-  for (;;) {
+  for (int rounds = 0;; ++rounds) {
     if (request_id && snmpMessageQueue().Done(request_id)) break;
+    if (rounds >= kSnmpPassMostReads || now >= stop) break;
     int maxfds = 0;
     fd_set readfds, writefds, exceptfds;
     if (use_first) {
@@ -214,11 +221,13 @@ int SNMPBlockForResponse(unsigned long request_id, Pdu& pdu) {
   return SNMP_CLASS_TIMEOUT;
 }
 
+// Each turn waits for a ready socket or the next deadline, then runs a pass,
+// which also runs the resends and time-outs due when no socket was ready.
 int SNMPRunEventLoop() {
   for (;;) {
     if (int done = CEventList::instance().Done()) return done;
-    ReadySets unused;
-    if (SNMPProcessEvents() == 0) wait_for_events(10, unused);
+    ReadySets ready;
+    run_pass(wait_for_events(10, ready) ? &ready : nullptr, 0);
   }
 }
 

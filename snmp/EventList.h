@@ -72,6 +72,15 @@ class CEventList : public CEvents {
   CUDEventQueue* m_inputs;
 };
 
+// A pass reads the ready sockets in rounds, one datagram from each ready
+// socket a round, for at most this many rounds and this many milliseconds,
+// then runs the resends and time-outs that are due. A stream of datagrams
+// faster than a pass can read thus never holds its caller longer than that,
+// nor keeps a deadline waiting: what is left is read by the next pass, and
+// what the system drops meanwhile is lost like any lost datagram.
+constexpr int kSnmpPassMostReads = 128;
+constexpr long kSnmpPassMostMs = 10;
+
 // One pass without waiting; the result of the retry step.
 int SNMPProcessPendingEvents();
 // Waits up to 900 microseconds for a ready socket, and runs one pass only
@@ -79,8 +88,10 @@ int SNMPProcessPendingEvents();
 // resend and no time-out, however late. SNMPProcessPendingEvents does.
 int SNMPProcessEvents();
 class Pdu;
-// Runs the event list until the request's answer or time-out; its status.
+// Runs passes until the request's answer or time-out; its status.
 int SNMPBlockForResponse(unsigned long request_id, Pdu& pdu);
+// Runs passes, each after a wait for a ready socket or the next deadline,
+// until the event list is done (SNMPStopEventLoop); that value.
 int SNMPRunEventLoop();
 void SNMPStopEventLoop();
 void SNMPGetEventFdSets(int& maxfds, fd_set& readfds, fd_set& writefds, fd_set& exceptfds);

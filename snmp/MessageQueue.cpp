@@ -288,15 +288,15 @@ int CSNMPMessageQueue::HandleEvents(int maxfds, const fd_set& readfds, const fd_
     set_request_id(&answer, 0);
     bool v3_answer = false;
     const int status = receive_snmp_response(fd, answer, &v3_answer);
-    const unsigned short answer_type = answer.get_type();
     CSNMPMessage* entry;
     {
       SnmpSynchronize guard(m_lock);
       entry = GetEntry(answer.get_request_id());
-      if (!entry || answer.get_request_id() == 0) continue;  // late, duplicate or stray
-      // An SNMPv3 request is answered through its security only: a version 1
-      // or 2c datagram that names its request id is no answer to it.
-      if (entry->IsV3() && !v3_answer) continue;
+      if (!entry || answer.get_request_id() == 0) continue;  // late, duplicate, refused or stray
+      // A request is answered in its own version only: a version 1 or 2c
+      // datagram that names an SNMPv3 request's id is no answer to it, as it
+      // bypasses its security, nor is an SNMPv3 message to a community one.
+      if (entry->IsV3() != v3_answer) continue;
       entry->SetPdu(status, std::move(answer));
       // A synchronous entry (no callback) stays, marked received, for the
       // caller blocked on it. An asynchronous one is unlinked before its
@@ -304,11 +304,7 @@ int CSNMPMessageQueue::HandleEvents(int maxfds, const fd_set& readfds, const fd_
       if (!entry->HasCallback()) continue;
       Unlink(entry);
     }
-    // A report the message processing refused (it names another engine, say)
-    // ends the request with that failure, as a synchronous request sees it.
-    entry->Callback(answer_type == sNMP_PDU_REPORT && status != 0 && status != SNMPv3_MP_OK
-                        ? status
-                        : SNMP_CLASS_ASYNC_RESPONSE);
+    entry->Callback(SNMP_CLASS_ASYNC_RESPONSE);
     delete entry;
   }
   return 0;

@@ -133,14 +133,14 @@ struct V3Record {
 
 }  // namespace
 
-// What an asynchronous SNMPv3 request's record is made from; no request for
-// the other versions, which are never resent after a report.
+// What an asynchronous SNMPv3 request's record is made from, for its resend
+// after a discovery or time-window report: the request as given, before the
+// engine filled in its type, ids and engine, and the attempt it is.
 struct Snmp::Resend {
-  const Pdu* request;  // the request as given
+  const Pdu* request;
   long non_repeaters;
   long max_repetitions;
   int attempt;
-  unsigned long first_id;
 };
 
 namespace {
@@ -466,8 +466,12 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
     const bool queued = wire != sNMP_PDU_RESPONSE && wire != sNMP_PDU_REPORT;
     if (queued) {
       if (!first_id) first_id = request_id;
-      const Resend resend{request ? &*request : nullptr, non_repeaters, max_repetitions, attempt, first_id};
-      if (int status = queue_request(request_id, pdu, target, message, destination, callback, data, resend)) {
+      // Only an asynchronous SNMPv3 request is resent after a report from
+      // its record; a synchronous one is resent from here.
+      std::optional<Resend> resend;
+      if (request && callback) resend = Resend{&*request, non_repeaters, max_repetitions, attempt};
+      if (int status = queue_request(request_id, first_id, pdu, target, message, destination, callback, data,
+                                     resend ? &*resend : nullptr)) {
         if (version == version3) mpDeleteCacheEntry(request_id);
         return status;
       }
@@ -497,7 +501,6 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
     if (!queued || callback) return 0;
 
     status = SNMPBlockForResponse(request_id, pdu);
-    if (pdu.get_type() == sNMP_PDU_REPORT && status == SNMPv3_USM_DECRYPTION_ERROR) return status;
     const int next = request ? next_report_attempt(attempt, pdu, *request) : 0;
     if (next) {
       attempt = next;
@@ -506,14 +509,15 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
         pdu.set_context_engine_id(static_cast<UTarget&>(target).get_engine_id());
       continue;
     }
-    if (pdu.get_type() == sNMP_PDU_REPORT && (status == 0 || status == SNMPv3_MP_OK)) return report_status_of(pdu);
-    return status == SNMPv3_MP_OK ? 0 : status;
+    // A report that ends the request is its failure, not an answer.
+    if (pdu.get_type() == sNMP_PDU_REPORT && status == 0) return report_status_of(pdu);
+    return status;
   }
 }
 
-int Snmp::queue_request(unsigned long request_id, Pdu& pdu, SnmpTarget& target, const SnmpMessage& message,
-                        const UdpAddress& destination, SnmpCallback callback, const void* data,
-                        const Resend& resend) {
+int Snmp::queue_request(unsigned long request_id, unsigned long first_id, Pdu& pdu, SnmpTarget& target,
+                        const SnmpMessage& message, const UdpAddress& destination, SnmpCallback callback,
+                        const void* data, const Resend* resend) {
   CSNMPMessageQueue& queue = snmpMessageQueue();
   // A synchronous request is answered straight into the caller's Pdu.
   if (!callback)
@@ -525,21 +529,21 @@ int Snmp::queue_request(unsigned long request_id, Pdu& pdu, SnmpTarget& target, 
   void* queue_data = const_cast<void*>(data);
   // An asynchronous SNMPv3 request keeps what a resend after a report needs.
   V3Record* record = nullptr;
-  if (resend.request) {
-    record = new (std::nothrow) V3Record{resend.request->get_type(), nullptr, resend.non_repeaters,
-                                         resend.max_repetitions, nullptr, callback, queue_data, resend.attempt,
-                                         resend.first_id};
+  if (resend) {
+    record = new (std::nothrow) V3Record{resend->request->get_type(), nullptr, resend->non_repeaters,
+                                         resend->max_repetitions, nullptr, callback, queue_data, resend->attempt,
+                                         first_id};
     if (!record) return SNMP_CLASS_RESOURCE_UNAVAIL;
-    record->pdu = new (std::nothrow) Pdu(*resend.request);
+    record->pdu = new (std::nothrow) Pdu(*resend->request);
     // The engine id found for the target is the context's from now on.
-    if (record->pdu && pdu.get_context_engine_id().len() && resend.request->get_context_engine_id().len() == 0)
+    if (record->pdu && pdu.get_context_engine_id().len() && resend->request->get_context_engine_id().len() == 0)
       record->pdu->set_context_engine_id(pdu.get_context_engine_id());
     record->target = target.clone();
     queue_callback = v3CallBack;
     queue_data = record;
   }
   if (queue.AddEntry(request_id, this, iv_snmp_session, target, pdu, message.data(), message.len(), destination,
-                     queue_callback, queue_data, resend.first_id))
+                     queue_callback, queue_data, first_id))
     return 0;
   if (record) delete_v3_record(record);
   return SNMP_CLASS_RESOURCE_UNAVAIL;
@@ -699,17 +703,20 @@ int receive_snmp_response(int socket, Pdu& pdu, bool* v3_answer) {
     if (message.unload(pdu, community, version) != 0) status = SNMP_CLASS_ERROR;
   }
   // Only a Response, or in SNMPv3 a Report, answers a request: a request or
-  // notification that carries a pending id must not end it. Nor does an
-  // SNMPv3 message that message processing refused: it is no answer (an
-  // unauthenticated copy, another user's or context's, an unknown msgID), and
-  // its request waits on for the genuine one. Only a refused Report still
-  // ends its request, with that failure.
+  // notification that carries a pending id must not end it.
   const unsigned short type = pdu.get_type();
-  if ((type != sNMP_PDU_RESPONSE && !(v3 && type == sNMP_PDU_REPORT)) || (v3 && status && type != sNMP_PDU_REPORT)) {
+  const bool answer_type = type == sNMP_PDU_RESPONSE || (v3 && type == sNMP_PDU_REPORT);
+  // What could not be decoded, and an SNMPv3 message that message processing
+  // or the security model refused (an unauthenticated copy, another user's,
+  // engine's or context's, an unknown msgID, a report that does not parse),
+  // is no answer either, whatever request id it names: the request waits on
+  // for the genuine one.
+  const bool taken = status == 0;
+  if (!answer_type || !taken) {
     set_request_id(&pdu, 0);
     return status ? status : SNMP_CLASS_ERROR;
   }
-  return status ? status : pdu.get_error_status();
+  return pdu.get_error_status();
 }
 
 int receive_snmp_notification(int socket, Pdu& pdu, SnmpTarget*& target) {

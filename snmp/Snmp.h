@@ -76,11 +76,13 @@ class Snmp {
   int engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget& target, SnmpCallback callback,
              const void* data, int attempt, unsigned long first_id);
   struct Resend;
-  // Queues a request before its datagram leaves; an asynchronous SNMPv3 one
-  // with the record of what a resend needs. 0, or -2 when memory ran out
+  // Queues a request before its datagram leaves, known to its owner by
+  // `first_id`; an asynchronous SNMPv3 one (`resend` given) with the record of
+  // what its resend after a report needs. 0, or -2 when memory ran out
   // (nothing is queued then).
-  int queue_request(unsigned long request_id, Pdu& pdu, SnmpTarget& target, const SnmpMessage& message,
-                    const UdpAddress& destination, SnmpCallback callback, const void* data, const Resend& resend);
+  int queue_request(unsigned long request_id, unsigned long first_id, Pdu& pdu, SnmpTarget& target,
+                    const SnmpMessage& message, const UdpAddress& destination, SnmpCallback callback,
+                    const void* data, const Resend* resend);
   int resend_v3(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget& target, SnmpCallback callback,
                 void* data, int attempt, unsigned long first_id);
   friend void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* record);

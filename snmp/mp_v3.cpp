@@ -38,11 +38,11 @@ struct MpState {
   bool engineTableCreated = false;
   std::vector<EngineIdEntry> engineIDs;
   std::vector<CacheEntry> cache;  // in order of arrival
-  uint32_t unknownSecurityModels = 0;
-  uint32_t invalidMsgs = 0;
-  uint32_t unknownPDUHandlers = 0;
-  // Responses dropped as no answer: an unknown msgID, or other security or
-  // context data than the request's.
+  // Read by whoever watches the engine, on any thread, while a pass counts.
+  std::atomic<uint32_t> unknownSecurityModels{0};
+  std::atomic<uint32_t> invalidMsgs{0};
+  std::atomic<uint32_t> unknownPDUHandlers{0};
+  // Responses and reports dropped as no answer (see mpGetDroppedResponses).
   std::atomic<uint32_t> droppedResponses{0};
   MpReportSender reportSender = nullptr;
 };
@@ -161,18 +161,66 @@ ReportCounter chooseReportCounter(int errorCode, bool& modelAsReceived, bool& na
   }
 }
 
-bool addCounterBinding(snmp_pdu* pdu, const char* dotted, uint32_t value) {
-  SmiUINT32 name[16];
-  int length = 0;
-  for (const char* p = dotted; *p && length < 16; ++length) {
-    name[length] = static_cast<SmiUINT32>(std::strtoul(p, const_cast<char**>(&p), 10));
+// The sub-identifiers of one of the counters' dotted names.
+std::vector<SmiUINT32> oidOf(const char* dotted) {
+  std::vector<SmiUINT32> name;
+  for (const char* p = dotted; *p;) {
+    name.push_back(static_cast<SmiUINT32>(std::strtoul(p, const_cast<char**>(&p), 10)));
     if (*p == '.') ++p;
   }
+  return name;
+}
+
+bool addCounterBinding(snmp_pdu* pdu, const char* dotted, uint32_t value) {
+  const std::vector<SmiUINT32> name = oidOf(dotted);
   SmiVALUE counter{};
   counter.syntax = sNMP_SYNTAX_CNTR32;
   counter.value.uNumber = value;
-  return snmp_add_var(pdu, name, length, &counter) != nullptr;
+  return snmp_add_var(pdu, name.data(), static_cast<int>(name.size()), &counter) != nullptr;
 }
+
+const char* const kNotInTimeWindows = "1.3.6.1.6.3.15.1.1.2.0";
+
+// The name of the first binding a parse of the scoped PDU reads, as the
+// decoder read it, on its way to the PDU's own sink; without a sink it stays
+// in the record's list. Set up around the parse, taken down after it.
+class FirstBinding {
+ public:
+  explicit FirstBinding(snmp_pdu* pdu) : pdu_(pdu), sink_(pdu->binding_sink), context_(pdu->binding_context) {
+    if (!sink_) return;
+    pdu->binding_sink = &Take;
+    pdu->binding_context = this;
+  }
+  ~FirstBinding() {
+    if (!sink_) return;
+    pdu_->binding_sink = sink_;
+    pdu_->binding_context = context_;
+  }
+  FirstBinding(const FirstBinding&) = delete;
+  FirstBinding& operator=(const FirstBinding&) = delete;
+
+  bool Is(const char* dotted) const {
+    const std::vector<SmiUINT32> wanted = oidOf(dotted);
+    if (sink_) return seen_ && name_ == wanted;
+    const variable_list* first = pdu_->variables;
+    return first && first->name_length == static_cast<int>(wanted.size()) &&
+           std::equal(wanted.begin(), wanted.end(), first->name);
+  }
+
+ private:
+  static int Take(void* self, const SmiUINT32* name, int length, unsigned char type, const void* val, int val_len) {
+    FirstBinding* tap = static_cast<FirstBinding*>(self);
+    if (!tap->seen_ && name && length > 0) tap->name_.assign(name, name + length);
+    tap->seen_ = true;
+    return tap->sink_(tap->context_, name, length, type, val, val_len);
+  }
+
+  snmp_pdu* pdu_;
+  int (*sink_)(void*, const SmiUINT32*, int, unsigned char, const void*, int);
+  void* context_;
+  bool seen_ = false;
+  std::vector<SmiUINT32> name_;
+};
 
 }  // namespace
 
@@ -423,6 +471,8 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
   security_model = model;
 
   auto state = std::make_unique<SecurityStateReference>();
+  // Set when an answer comes from an engine not learnt yet (usmProcessMsg).
+  bool newEngine = false;
   // The scoped PDU, decrypted or not, is never longer than the message.
   std::vector<unsigned char> scopedBuffer(static_cast<size_t>(length));
   unsigned char* scoped = scopedBuffer.data();
@@ -431,11 +481,15 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
     if (model == SNMP_SECURITY_MODEL_USM) {
       scopedLength = length;
       int32_t maxResponse = 0;
-      // Only the answer to a request we sent may introduce an engine we do not know yet.
-      const bool answersOurRequest = findSent(msgID) != s.cache.end();
+      // Only the answer to a request we sent may introduce an engine we do
+      // not know yet: the engine that request went to.
+      const auto sent = findSent(msgID);
+      const bool answersOurRequest = sent != s.cache.end();
+      const OctetStr requestEngine = answersOurRequest ? sent->securityEngineID : OctetStr();
       int usm = usmProcessMsg(maxSize, params, static_cast<int>(paramsLength), paramsPosition, security_level, whole,
                               length, msgData, msgDataLength, security_engine_id, security_name, scoped,
-                              &scopedLength, &maxResponse, *state, answersOurRequest);
+                              &scopedLength, &maxResponse, *state, answersOurRequest ? &requestEngine : nullptr,
+                              newEngine);
       pdu->maxsize_scopedpdu = static_cast<uint32_t>(maxResponse);
       if (usm == SNMPv3_USM_NOT_IN_TIME_WINDOW)
         error = SNMPv3_MP_NOT_IN_TIME_WINDOW;
@@ -461,7 +515,13 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
     return error;
   }
 
-  if (!parseScopedPDU(scoped, scopedLength, pdu, context_engine_id, context_name)) return SNMPv3_MP_PARSE_ERROR;
+  const FirstBinding first(pdu);
+  if (!parseScopedPDU(scoped, scopedLength, pdu, context_engine_id, context_name)) {
+    // What claims to answer a request and does not parse is dropped like any
+    // answer that is none.
+    if (pdu->command == sNMP_PDU_RESPONSE || pdu->command == sNMP_PDU_REPORT) ++s.droppedResponses;
+    return SNMPv3_MP_PARSE_ERROR;
+  }
 
   switch (pdu->command) {
     case sNMP_PDU_RESPONSE:
@@ -469,14 +529,21 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
       const bool response = pdu->command == sNMP_PDU_RESPONSE;
       auto it = findSent(msgID);
       if (it == s.cache.end()) {
-        if (response) ++s.droppedResponses;
+        ++s.droppedResponses;
         return SNMPv3_MP_UNKNOWN_MSGID;
       }
       bool accepted;
       if (!response) {
+        // An agent reports a message outside its time window authenticated,
+        // and boots and time are taken from an authentic message only: an
+        // unauthenticated one to a request we authenticated could only have
+        // it resent for nothing, and would end the request it names.
+        const bool unauthenticatedClock = it->securityLevel != SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV &&
+                                          security_level == SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV &&
+                                          first.Is(kNotInTimeWindows);
         accepted = sameOrEmpty(security_engine_id, it->securityEngineID) &&
                    (security_model == it->securityModel || security_model == SNMP_SECURITY_MODEL_USM) &&
-                   (security_name == it->securityName || security_name == "initial");
+                   (security_name == it->securityName || security_name == "initial") && !unauthenticatedClock;
       } else {
         // The context as the request named it: an empty context name is the
         // default context, not any context, and a request that named no
@@ -491,11 +558,13 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
       }
       // A stray datagram that does not match leaves the entry for the genuine answer.
       if (!accepted) {
-        if (response) ++s.droppedResponses;
+        ++s.droppedResponses;
         return SNMPv3_MP_MATCH_ERROR;
       }
       if (pdu->command == sNMP_PDU_REPORT && pdu->reqid == 0) pdu->reqid = it->reqID;
       s.cache.erase(it);
+      // The engine that answered is learnt now that its answer is taken.
+      if (newEngine) usmAddToTimeTable(security_engine_id, 0, 0);
       return SNMPv3_MP_OK;
     }
     case sNMP_PDU_GET:

@@ -101,11 +101,15 @@ uint32_t mpGetSnmpUnknownPDUHandlers();
 void mpIncSnmpUnknownSecurityModels();
 void mpIncSnmpInvalidMsgs();
 void mpIncSnmpUnknownPDUHandlers();
-// Responses that matched no request of ours, or whose security or context data
-// (or request id) were not those the request went out with: each was dropped
-// as no answer, and its request waits on for the genuine one. None of the three
-// counters above counts them; what the user-based security model refuses
-// first (a wrong digest, an unknown user) it counts itself.
+// Responses and reports dropped as no answer once the security model had
+// passed them: a scoped PDU that does not parse, a msgID of no request
+// outstanding (a late answer, an answer to an earlier try of a request resent
+// after a report, a forgery), security or context data (or a request id)
+// other than the request went out with, an unauthenticated time-window
+// report to an authenticated request. The request waits on for the genuine
+// answer. None of the three counters above counts them; what the user-based
+// security model refuses first (a wrong digest, an unknown user or engine)
+// it counts itself.
 uint32_t mpGetDroppedResponses();
 
 // ---- byte helpers of the SNMPv3 code ---------------------------------------------

@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -35,12 +36,13 @@ struct UsmState {
   std::vector<UsmUser> users;
   std::vector<UsmTimeEntry> times;  // entry 0 is the local engine
   UsmAddUserCallback addUserCallback = nullptr;
-  uint32_t unsupportedSecLevels = 0;
-  uint32_t notInTimeWindows = 0;
-  uint32_t unknownUserNames = 0;
-  uint32_t unknownEngineIDs = 0;
-  uint32_t wrongDigests = 0;
-  uint32_t decryptionErrors = 0;
+  // Read by whoever watches the engine, on any thread, while a pass counts.
+  std::atomic<uint32_t> unsupportedSecLevels{0};
+  std::atomic<uint32_t> notInTimeWindows{0};
+  std::atomic<uint32_t> unknownUserNames{0};
+  std::atomic<uint32_t> unknownEngineIDs{0};
+  std::atomic<uint32_t> wrongDigests{0};
+  std::atomic<uint32_t> decryptionErrors{0};
 };
 
 UsmState& usm() {
@@ -503,13 +505,24 @@ int usmCheckTime(const OctetStr& engineID, int32_t boots, int32_t engineTime) {
   return SNMPv3_USM_OK;
 }
 
-int usmIsKnownEngineID(const OctetStr& engineID, bool answersOurRequest) {
-  UsmState& s = usm();
-  if (findTime(engineID)) return SNMPv3_USM_OK;
-  // Unsolicited datagrams must not grow the table (nor make us derive keys for it).
-  if (s.discovery && answersOurRequest && usmAddToTimeTable(engineID, 0, 0) == SNMPv3_USM_OK) return SNMPv3_USM_OK;
-  return SNMPv3_USM_ERROR;
+int usmIsKnownEngineID(const OctetStr& engineID) { return findTime(engineID) ? SNMPv3_USM_OK : SNMPv3_USM_ERROR; }
+
+namespace {
+
+// Whether a message from an engine the time table does not hold may bring it
+// in: only in discovery mode, only an answer to a request we sent, to that
+// request's own engine (any, for a discovery probe, which named none), and
+// only unauthenticated: every request we authenticate put its engine in the
+// table when it was built. Anyone can send such a datagram, so the engine is
+// learnt only once message processing has accepted the whole message; until
+// then nothing is stored and no key is made for it.
+bool mayIntroduceEngine(const OctetStr& engineID, const OctetStr* requestEngine, int securityLevel) {
+  const UsmState& s = usm();
+  return s.discovery && requestEngine && (requestEngine->len() == 0 || *requestEngine == engineID) &&
+         securityLevel == SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV && s.times.size() < kUsmMaxEngines;
 }
+
+}  // namespace
 
 // ---- messages ---------------------------------------------------------------------
 
@@ -616,8 +629,10 @@ int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, i
                   int securityParametersPosition, int securityLevel, unsigned char* wholeMsg, int wholeMsgLength,
                   const unsigned char* msgData, int msgDataLength, OctetStr& securityEngineID,
                   OctetStr& securityName, unsigned char* scopedPDU, int* scopedPDULength,
-                  int32_t* maxSizeResponseScopedPDU, SecurityStateReference& state, bool answersOurRequest) {
+                  int32_t* maxSizeResponseScopedPDU, SecurityStateReference& state, const OctetStr* requestEngine,
+                  bool& newEngine) {
   UsmState& s = usm();
+  newEngine = false;
   const int scopedRoom = *scopedPDULength;
   // Nothing obtained yet: a report must not read the caller's buffer as a scoped PDU.
   *scopedPDULength = 0;
@@ -642,9 +657,12 @@ int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, i
     securityName = p.userName;
     return SNMPv3_USM_UNKNOWN_ENGINEID;
   }
-  if (usmIsKnownEngineID(p.engineID, answersOurRequest) != SNMPv3_USM_OK) {
-    ++s.unknownEngineIDs;
-    return SNMPv3_USM_UNKNOWN_ENGINEID;
+  if (usmIsKnownEngineID(p.engineID) != SNMPv3_USM_OK) {
+    if (!mayIntroduceEngine(p.engineID, requestEngine, securityLevel)) {
+      ++s.unknownEngineIDs;
+      return SNMPv3_USM_UNKNOWN_ENGINEID;
+    }
+    newEngine = true;
   }
   // 5. The user.
   if (usmGetSecurityName(p.userName, securityName) != SNMPv3_USM_OK) {
@@ -652,7 +670,9 @@ int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, i
     securityName = p.userName;
     return SNMPv3_USM_UNKNOWN_SECURITY_NAME;
   }
-  std::unique_ptr<UsmUser> user = usmGetUser(p.engineID, securityName);
+  // An unauthenticated message of an engine not learnt yet needs no key: the
+  // names do, and no key is localized for an engine that may be forged.
+  std::unique_ptr<UsmUser> user = usmGetUser(newEngine ? OctetStr() : p.engineID, securityName);
   if (!user) {
     ++s.unknownUserNames;
     return SNMPv3_USM_UNKNOWN_SECURITY_NAME;

@@ -173,10 +173,9 @@ int usmAddToTimeTable(const OctetStr& engineID, int32_t boots, int32_t engineTim
 // 1400 with the engine's boots and current time; 1410 (both 0) for an unknown engine; 1401 without a table.
 int usmGetTime(const OctetStr& engineID, int32_t& boots, int32_t& engineTime);
 int usmCheckTime(const OctetStr& engineID, int32_t boots, int32_t engineTime);
-// 1400 when known. An unknown engine is learnt (boots 0, time 0) only in
-// discovery mode and only when `answersOurRequest` says the message answers a
-// request we sent; otherwise, or when the table is full, 1401.
-int usmIsKnownEngineID(const OctetStr& engineID, bool answersOurRequest);
+// 1400 when the engine is in the time table, else 1401. Nothing is learnt
+// here: see usmProcessMsg for how a new engine comes in.
+int usmIsKnownEngineID(const OctetStr& engineID);
 
 // ---- messages ----
 // `state` is the received request's state for a response or report, else null; it is consumed.
@@ -190,12 +189,19 @@ int usmGenerateMsg(const unsigned char* globalData, int globalDataLength, int ma
 // `securityParametersPosition` of `wholeMsg` (whose authentication bytes are
 // zeroed and restored during the check). `scopedPDULength` holds the room in
 // `scopedPDU` on entry and the scoped PDU's length on return; on failure it may
-// hold what could be obtained. `answersOurRequest`: see usmIsKnownEngineID.
+// hold what could be obtained.
+// `requestEngine` is null unless the message answers a request we sent; then
+// it is the engine that request went to (empty for a discovery probe). An
+// engine the time table does not hold is refused (1410) unless, in discovery
+// mode, an unauthenticated answer comes from that request's engine (any, for
+// a probe): then `newEngine` is set, and the caller adds the engine to the
+// time table (boots 0, time 0) once it has accepted the message, and only then.
 int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, int securityParametersLength,
                   int securityParametersPosition, int securityLevel, unsigned char* wholeMsg, int wholeMsgLength,
                   const unsigned char* msgData, int msgDataLength, OctetStr& securityEngineID,
                   OctetStr& securityName, unsigned char* scopedPDU, int* scopedPDULength,
-                  int32_t* maxSizeResponseScopedPDU, SecurityStateReference& state, bool answersOurRequest);
+                  int32_t* maxSizeResponseScopedPDU, SecurityStateReference& state, const OctetStr* requestEngine,
+                  bool& newEngine);
 
 // Frees a state with its keys zeroed (null is allowed), or empties one in place.
 void usmDeleteSecurityStateReference(SecurityStateReference* state);

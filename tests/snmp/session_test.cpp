@@ -340,6 +340,42 @@ TEST_F(SessionTest, OnlyAResponseAnswersARequest) {
   EXPECT_EQ(o.value, "answer " + std::to_string(id));
 }
 
+// A stream of datagrams faster than a pass reads holds neither the pass nor
+// a deadline: with more waiting than one pass reads (the clock all but
+// stands still, so only the count bounds it), one pass reads its share,
+// leaves the rest in the socket, and runs the time-out that fell due.
+TEST_F(SessionTest, APassUnderAStreamReadsItsShareAndRunsTheTimeOutsDue) {
+  SlowClock slow;
+  target.set_retry(0);
+  Outcome o;
+  Pdu pdu = one_binding();
+  ASSERT_EQ(session->get(pdu, target, record, &o), 0);
+  ASSERT_EQ(agent.serve(false, 200), 1);
+  // Room for every datagram of the stream, whatever the system's default.
+  const int room = 1 << 20;
+  setsockopt(session->get_socket(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&room), sizeof room);
+  const unsigned long stray = 99;  // below every id a request gets
+  const int streamed = 2 * kSnmpPassMostReads;
+  for (int i = 0; i < streamed; ++i) agent.reply_to_last(stray);
+  PlatformClockAdvance(1100);
+
+  SNMPProcessPendingEvents();
+  EXPECT_EQ(o.calls, 1);
+  EXPECT_EQ(o.status, SNMP_CLASS_TIMEOUT);
+  int left = 0;
+  for (;;) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(session->get_socket(), &set);
+    timeval none = {0, 0};
+    if (select(session->get_socket() + 1, &set, nullptr, nullptr, &none) <= 0) break;
+    char buffer[512];
+    if (recvfrom(session->get_socket(), buffer, sizeof buffer, 0, nullptr, nullptr) < 0) break;
+    ++left;
+  }
+  EXPECT_EQ(left, streamed - kSnmpPassMostReads);
+}
+
 TEST_F(SessionTest, TwoEqualDeadlinesRetryTheLaterRequestFirst) {
   // Both requests are stamped in the same millisecond and fall due together
   // however loaded the machine is.

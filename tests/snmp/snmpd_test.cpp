@@ -6,6 +6,7 @@
 
 #include "SnmpdHarness.h"
 #include "SnmpWalk.h"
+#include "Clock.h"
 #include "EventList.h"
 #include "Snmp.h"
 #include "auth_priv.h"
@@ -239,36 +240,45 @@ TEST_F(SnmpdV3Test, SynchronousAndAsynchronousGet) {
   EXPECT_EQ(a.value, descr);
 }
 
-// An agent that answers every try with a discovery report (here: a target
-// bound to an engine id the agent does not have) gets a bounded number of
-// tries, and the report reaches the callback.
-TEST_F(SnmpdV3Test, RepeatedReportsEndAfterTheAttemptsAllowed) {
+// An agent that answers every try with a discovery report naming its own
+// engine, where the target is bound to an engine id the agent does not have:
+// the reports match no request, so they are no answer. Each try's report is
+// dropped, the tries run out as if nothing had come, and nothing is resent
+// for them.
+TEST_F(SnmpdV3Test, ReportsOfAnotherEngineAreNoAnswer) {
   const auto unknown_engine_reports = [&] {
     return std::stoul("0" + tool("snmpget", "-v2c -c public -Oqv", "1.3.6.1.6.3.15.1.1.4.0"));
   };
   const unsigned long before = unknown_engine_reports();
+  const uint32_t refused = usmGetStatsUnknownEngineIDs();
   UTarget t = user();
   t.set_engine_id("not-the-agent");
   Answer a;
   Pdu async = request();
   ASSERT_EQ(session->get(async, t, on_answer, &a), 0);
-  for (int i = 0; i < 300; ++i) {
-    SNMPProcessEvents();
+  // Both tries' reports come and are refused (the agent's engine is one this
+  // session never asked for); the request lives on until its time-out.
+  for (uint32_t tries = 1; tries <= 2; ++tries) {
+    for (int i = 0; i < 3000 && usmGetStatsUnknownEngineIDs() < refused + tries; ++i) {
+      SNMPProcessEvents();
+      SNMPProcessPendingEvents();
+    }
+    ASSERT_EQ(usmGetStatsUnknownEngineIDs(), refused + tries) << "the agent's report of try " << tries;
+    EXPECT_EQ(a.calls, 0);
+    PlatformClockAdvance(1100);
     SNMPProcessPendingEvents();
   }
   EXPECT_EQ(a.calls, 1);
+  EXPECT_EQ(a.status, SNMP_CLASS_TIMEOUT);
   EXPECT_EQ(snmpMessageQueue().GetCount(), 0);
-  // The reports name the agent's real engine, so they match no request: that
-  // is the failure, not an answer.
-  EXPECT_EQ(a.status, SNMPv3_MP_MATCH_ERROR);
-  const unsigned long async_reports = unknown_engine_reports() - before;
-  EXPECT_GE(async_reports, 1u);
-  EXPECT_LE(async_reports, 2u) << "a resend storm";
+  EXPECT_EQ(unknown_engine_reports() - before, 2u) << "one report a try, and no resend for them";
 
+  // The synchronous request the same, on a clock that runs fast.
   Pdu sync = request();
   UTarget again = user();
   again.set_engine_id("not-the-agent");
-  EXPECT_EQ(session->get(sync, again), SNMPv3_MP_MATCH_ERROR);
-  EXPECT_EQ(sync.get_type(), sNMP_PDU_REPORT);
+  PlatformClockSetScale(20);
+  EXPECT_EQ(session->get(sync, again), SNMP_CLASS_TIMEOUT);
+  PlatformClockSetScale(1);
   EXPECT_LE(unknown_engine_reports() - before, 4u);
 }
