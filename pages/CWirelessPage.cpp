@@ -826,7 +826,9 @@ void CWirelessPage::OnListWritten(SnmpBoundVarList* list, SnmpRequestResult* res
 // hold part of the new settings only where it can: a Set before this one was
 // taken, or this one left this machine and no error status came back for it
 // (unanswered, it may have been taken). A first Set that never left, or that
-// the agent refused with an error status, left the device as it was.
+// the agent refused with an error status, left the device as it was; but for
+// undoFailed, which says the agent could not take back what it had begun to
+// write.
 void CWirelessPage::NoteWriteFailure(BOOL sent, int code, const CString& message) {
   const CString failed = LangText(m_pApp, m_writes[m_nWriteStep].nameKey);
   CString lines;
@@ -843,7 +845,8 @@ void CWirelessPage::NoteWriteFailure(BOOL sent, int code, const CString& message
   for (size_t i = m_nWriteStep + 1; i < m_writes.size(); ++i)
     unsent += (unsent.IsEmpty() ? "" : "; ") + LangText(m_pApp, m_writes[i].nameKey);
   if (!unsent.IsEmpty()) lines += "\n" + FormatLangText(LangText(m_pApp, "IDS_STR_WL_NOT_SENT"), {unsent});
-  const bool leftAsItWas = m_nWriteStep == 0 && (!sent || IsAgentErrorCode(code));
+  const bool undoFailed = AgentErrorStatusName(code) == "undoFailed";
+  const bool leftAsItWas = m_nWriteStep == 0 && (!sent || (IsAgentErrorCode(code) && !undoFailed));
   const LPCTSTR box = leftAsItWas ? "IDS_MSG_WL_NOT_WRITTEN" : "IDS_MSG_WL_NOT_WRITTEN_MAY_HOLD_PART";
   m_strWriteFailure = FormatLangText(LangText(m_pApp, box), {m_strTargetIp, lines});
 }

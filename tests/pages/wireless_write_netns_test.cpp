@@ -16,8 +16,10 @@
 // keeps the page, and the box names the Master, what was not written and
 // why; the Master holds what the box leaves out. The box says that the
 // Master may hold part of the new settings only where it can: after an
-// earlier Set was taken, or when the Set that failed went out and got no
-// answer; never when the first Set was refused or never left. The next Next
+// earlier Set was taken, when the Set that failed went out and got no
+// answer, or when the agent answered undoFailed (it could not take back what
+// it had begun to write); never when the first Set was refused otherwise or
+// never left. The next Next
 // writes them all again. Meanwhile the page takes no input, the wait cursor
 // shows, a second Next sends nothing, and the thread is never away from its
 // message loop for as long as a step takes. Each case prints a line of what
@@ -72,8 +74,9 @@ const int kTries = 4;
 const char kNewSsid[] = "WrittenNet", kNewPassPhrase[] = "written phrase 1";
 
 // kUnreachable: no fault of the Master's; its address is unreachable from
-// this machine while Next is pressed (RouteGone).
-enum class Fault { kNone, kOneLost, kNeverTaken, kRefused, kUnreachable };
+// this machine while Next is pressed (RouteGone). kUndoFailed: refused with
+// undoFailed, the one refusal after which the agent may hold part of a Set.
+enum class Fault { kNone, kOneLost, kNeverTaken, kRefused, kUndoFailed, kUnreachable };
 
 struct Case {
   const char* name;
@@ -87,6 +90,7 @@ std::string FaultOf(const Case& c) {
     case Fault::kOneLost: return std::string("lose_set=") + c.object + ":1";
     case Fault::kNeverTaken: return std::string("lose_set=") + c.object + ":" + std::to_string(kTries);
     case Fault::kRefused: return std::string("set_error=") + c.object + ":5";  // genErr
+    case Fault::kUndoFailed: return std::string("set_error=") + c.object + ":15";
     case Fault::kNone:
     case Fault::kUnreachable: break;
   }
@@ -120,9 +124,9 @@ class WirelessWrite : public WirelessFlowLab {
   // The box of settings not written, word for word. A Set is taken whole or
   // not at all: the Master may hold part of the new settings only when a Set
   // before the failed one was taken, or the failed one went out and got no
-  // answer.
+  // answer, or the agent answered that it could not undo it.
   static std::string NotWrittenBox(const std::string& lines, bool firstSet, Fault how) {
-    const bool mayHoldPart = !firstSet || how == Fault::kNeverTaken;
+    const bool mayHoldPart = !firstSet || how == Fault::kNeverTaken || how == Fault::kUndoFailed;
     return std::string("Not written to the access point at ") + kMasterIp + ":\n" + lines + "\n" +
            (mayHoldPart ? "It may hold part of the new settings. " : "") + "Next writes them all again.";
   }
@@ -134,6 +138,7 @@ class WirelessWrite : public WirelessFlowLab {
     std::string lines;
     switch (c.fault) {
       case Fault::kRefused: lines = "Refused (genErr): " + failed; break;
+      case Fault::kUndoFailed: lines = "Refused (undoFailed): " + failed; break;
       case Fault::kNeverTaken: lines = "No answer: " + failed; break;
       case Fault::kUnreachable:
         lines = "Could not be sent: " + failed + ". Reason: (SNMPClass) Transport operation failed!";
@@ -343,6 +348,7 @@ TEST_F(WirelessWrite, CreateSsid) {
       {"create, the SSID Set's first datagram lost", false, "dot11Ssid", Fault::kOneLost},
       {"create, the SSID Set never taken", false, "dot11Ssid", Fault::kNeverTaken},
       {"create, the SSID Set refused", false, "dot11Ssid", Fault::kRefused},
+      {"create, the SSID Set answered undoFailed", false, "dot11Ssid", Fault::kUndoFailed},
       {"create, the SSID Set cannot leave this machine", false, "dot11Ssid", Fault::kUnreachable},
   };
   for (const Case& c : cases) ASSERT_NO_FATAL_FAILURE(Run(c));
