@@ -1,0 +1,356 @@
+// How long a stream of datagrams at the SNMP session's socket holds the
+// calling thread, beside the same stream at the scan's QUAV socket. N sender
+// threads (3 unless told) stream datagrams at the socket as fast as they can
+// for S seconds (3 unless told) from 127.0.0.1: well-formed SNMP v1 Response
+// messages whose request ids no request has (100000 and up; the session's
+// run 1000..32767), then, as a second run, random bytes of the same length;
+// and no stream at all, as the baseline. Meanwhile a v1 Get waits on a peer
+// that never answers (a silent loopback socket), time-out 1 s (100 units of
+// 10 ms), no retry. For each stream it prints:
+//
+//  - when the synchronous Snmp::get returned, in ms after its start: its
+//    time-out, about 1000 ms, unless a pass that reads until the socket is
+//    empty keeps the time-out from being judged until the stream ends;
+//  - with an asynchronous Get instead, run by SNMPProcessPendingEvents every
+//    20 ms as the program's GUI timer runs it: the longest single call, and
+//    when the time-out callback fired (ms after the Get's start); the calls
+//    go on until the stream has ended, so that the longest covers all of it;
+//  - the same stream at the scan's listen socket (UDP 55000, as the scan's
+//    listen task sets it up, with an announcement listen pending), its
+//    client driven by this thread's messages as the program's loop drives
+//    it: the longest single call of its receive-notice handler and of its
+//    timer handler, each timed around its dispatch.
+//
+// Each time comes with the calling thread's CPU time in it: the rest it
+// waited for a CPU, which the senders keep busy in the kernel. Below each
+// figure is the send rate the sender threads achieved (sends that succeeded
+// per second; the kernel drops what the socket has no room for), to set
+// beside what one host on a gigabit LAN can send: about a million such
+// datagrams a second (printed for the datagram's size; 1.1 million for a
+// 45-byte one).
+//
+// Each measurement gets a session (or a client) and a stream of its own, so
+// that none starts with what the last one left in its socket. The QUAV port
+// is fixed: that part runs only inside a private network (tools/netns-run)
+// and is skipped outside one. From a release tree without sanitizers:
+//
+//   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTRELLIAN_BENCH=ON -DTRELLIAN_TESTS=OFF
+//   cmake --build build/release -j3 --target snmp_stream_bench
+//   tools/netns-run build/release/bin/snmp_stream_bench [--seconds S] [--threads N] 2>/dev/null
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AlQUAVClient.h"
+#include "DatagramStream.h"
+#include "AnnouncementListen.h"
+#include "CVHException.h"
+#include "EventList.h"
+#include "LoopbackUdp.h"
+#include "Snmp.h"
+#include "SnmpMessage.h"
+
+namespace {
+
+using bench::Datagram;
+using bench::DatagramStream;
+using bench::MsBetween;
+using Clock = bench::RealClock;
+
+constexpr const char* kSysName = "1.3.6.1.2.1.1.5.0";
+constexpr unsigned long kTimeoutUnits = 100;  // 1 s
+constexpr int kTimerMs = 20;                  // the GUI timer that runs the asynchronous requests
+
+// The calling thread's CPU time: a long call's CPU time tells its own work
+// from a wait for a CPU on a loaded machine.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+std::vector<Datagram> RandomBytes(size_t length) {
+  std::mt19937 random(20240611);
+  std::vector<Datagram> pool(bench::kStreamPoolSize, Datagram(length));
+  for (Datagram& d : pool)
+    for (unsigned char& byte : d) byte = static_cast<unsigned char>(random());
+  return pool;
+}
+
+// The frames of a gigabit Ethernet a second for a UDP payload of `bytes`:
+// UDP, IP and Ethernet headers and the frame check, at least the 64-byte
+// frame, plus preamble and the gap between frames.
+double GigabitFramesPerSecond(size_t bytes) {
+  const double frame = std::max<double>(static_cast<double>(bytes) + 8 + 20 + 14 + 4, 64);
+  return 1e9 / 8 / (frame + 8 + 12);
+}
+
+// The stream at 127.0.0.1:port.
+std::unique_ptr<DatagramStream> StreamAt(const std::vector<Datagram>& pool, int threads, unsigned short port,
+                                         double seconds) {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  return std::make_unique<DatagramStream>(pool, threads, to, seconds);
+}
+
+void PrintRate(const DatagramStream& stream) {
+  if (stream.streaming()) std::printf("    send rate meanwhile                  %10.0f datagrams/s\n", stream.PerSecond());
+}
+
+struct Session {
+  int status = SNMP_CLASS_INTERNAL_ERROR;
+  Snmp snmp{status, UdpAddress("127.0.0.1/0")};
+
+  unsigned short Port() const {
+    sockaddr_in local{};
+    int length = sizeof local;
+    if (getsockname(static_cast<SOCKET>(snmp.get_socket()), reinterpret_cast<sockaddr*>(&local), &length) != 0)
+      return 0;
+    return ntohs(local.sin_port);
+  }
+};
+
+CTarget SilentTarget(const LoopbackUdp& silent) {
+  CTarget target(UdpAddress(silent.address().c_str()), "public", "private");
+  target.set_version(version1);
+  target.set_timeout(kTimeoutUnits);
+  target.set_retry(0);
+  return target;
+}
+
+Pdu OneGet() {
+  Pdu pdu;
+  pdu += Vb(Oid(kSysName));
+  return pdu;
+}
+
+bool SynchronousGet(const std::vector<Datagram>& pool, int threads, double seconds) {
+  LoopbackUdp silent;
+  Session session;
+  if (session.status != 0 || session.Port() == 0) {
+    std::printf("    the session did not open (%d)\n", session.status);
+    return false;
+  }
+  CTarget target = SilentTarget(silent);
+  Pdu pdu = OneGet();
+  const std::unique_ptr<DatagramStream> streamed = StreamAt(pool, threads, session.Port(), seconds);
+  DatagramStream& stream = *streamed;
+  std::this_thread::sleep_until(stream.start);
+  const Clock::time_point start = Clock::now();
+  const double startCpu = ThreadCpuMs();
+  const int status = session.snmp.get(pdu, target);
+  const double ms = MsBetween(start, Clock::now());
+  const double cpu = ThreadCpuMs() - startCpu;
+  stream.Join();
+  std::printf("  synchronous Snmp::get returned after   %10.1f ms  (%d: %s; %.1f ms on the CPU)\n", ms, status,
+              Snmp::error_msg(status), cpu);
+  PrintRate(stream);
+  return true;
+}
+
+struct AsyncOutcome {
+  bool fired = false;
+  int status = 0;
+  Clock::time_point at;
+};
+
+void TakeOutcome(int status, Snmp*, Pdu&, SnmpTarget&, void* data) {
+  AsyncOutcome* outcome = static_cast<AsyncOutcome*>(data);
+  if (outcome->fired) return;
+  outcome->fired = true;
+  outcome->status = status;
+  outcome->at = Clock::now();
+}
+
+bool AsynchronousGet(const std::vector<Datagram>& pool, int threads, double seconds) {
+  LoopbackUdp silent;
+  AsyncOutcome outcome;  // outlives the session, which may call back as it closes
+  Session session;
+  if (session.status != 0 || session.Port() == 0) {
+    std::printf("    the session did not open (%d)\n", session.status);
+    return false;
+  }
+  CTarget target = SilentTarget(silent);
+  Pdu pdu = OneGet();
+  const std::unique_ptr<DatagramStream> streamed = StreamAt(pool, threads, session.Port(), seconds);
+  DatagramStream& stream = *streamed;
+  std::this_thread::sleep_until(stream.start);
+  const Clock::time_point start = Clock::now();
+  const int sent = session.snmp.get(pdu, target, TakeOutcome, &outcome);
+  if (sent != 0) {
+    std::printf("    the Get did not start (%d: %s)\n", sent, Snmp::error_msg(sent));
+    return false;
+  }
+  // A timer does not pile up ticks behind a long handler: an overdue one
+  // comes once, at once, and the period goes on from there.
+  const Clock::time_point giveUp = stream.end + std::chrono::seconds(15);
+  Clock::time_point tick = start + std::chrono::milliseconds(kTimerMs);
+  double longest = 0, longestCpu = 0;
+  int calls = 0;
+  for (;;) {
+    std::this_thread::sleep_until(tick);
+    const Clock::time_point before = Clock::now();
+    const double beforeCpu = ThreadCpuMs();
+    SNMPProcessPendingEvents();
+    const Clock::time_point after = Clock::now();
+    if (MsBetween(before, after) > longest) {
+      longest = MsBetween(before, after);
+      longestCpu = ThreadCpuMs() - beforeCpu;
+    }
+    ++calls;
+    if ((outcome.fired && after >= stream.end) || after >= giveUp) break;
+    tick += std::chrono::milliseconds(kTimerMs);
+    if (tick < after) tick = after;
+  }
+  stream.Join();
+  std::printf("  asynchronous Get, SNMPProcessPendingEvents every %d ms (%d calls):\n", kTimerMs, calls);
+  std::printf("    longest single call                  %10.1f ms  (%.1f ms of it on the CPU)\n", longest, longestCpu);
+  if (outcome.fired)
+    std::printf("    time-out callback fired after        %10.1f ms  (%d: %s)\n", MsBetween(start, outcome.at),
+                outcome.status, Snmp::error_msg(outcome.status));
+  else
+    std::printf("    time-out callback fired after            NEVER  (not within %.0f ms)\n",
+                MsBetween(start, giveUp));
+  PrintRate(stream);
+  return true;
+}
+
+struct HandlerTimes {
+  int calls = 0;
+  double longest = 0, longestCpu = 0;
+  void Add(double ms, double cpu) {
+    ++calls;
+    if (ms > longest) {
+      longest = ms;
+      longestCpu = cpu;
+    }
+  }
+  void Print(const char* what) const {
+    if (calls == 0)
+      std::printf("    longest %-28s        --      (no calls)\n", what);
+    else
+      std::printf("    longest %-28s %10.1f ms  (%.1f ms of it on the CPU; %d calls)\n", what, longest, longestCpu,
+                  calls);
+  }
+};
+
+void CountReport(VhQUAVError*, basicVarList*, void* user) { ++*static_cast<int*>(user); }
+
+bool QuavListen(const std::vector<Datagram>& pool, int threads, double seconds) {
+  int reports = 0;
+  HandlerTimes receive, timer;
+  std::unique_ptr<DatagramStream> stream;
+  try {
+    AlQUAVClient client;
+    AnnouncementListen announcements(client);
+    client.StartListen();
+    // Pending for the whole stream: the scan's listen lasts 20 s.
+    const unsigned long pending = std::max(2000UL, static_cast<unsigned long>((seconds + 10) * 100));
+    client.Listen(QUAV_LISTEN_PORT, "FFFFFFFFFFFF", &announcements.list, CountReport, pending, &reports, 0, "");
+    stream = StreamAt(pool, threads, static_cast<unsigned short>(QUAV_LISTEN_PORT), seconds);
+    // Pumped as the program's loop pumps, until the stream has ended and the
+    // socket's leftovers have been taken in; the queue need not empty by then.
+    const Clock::time_point until = stream->end + std::chrono::milliseconds(200);
+    const Clock::time_point giveUp = stream->end + std::chrono::seconds(15);
+    for (;;) {
+      MSG msg;
+      if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        const Clock::time_point before = Clock::now();
+        const double beforeCpu = ThreadCpuMs();
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        const double ms = MsBetween(before, Clock::now());
+        const double cpu = ThreadCpuMs() - beforeCpu;
+        if (msg.hwnd == client.m_hWnd && msg.message == WM_QUAV_RECV) receive.Add(ms, cpu);
+        if (msg.hwnd == client.m_hWnd && msg.message == WM_TIMER) timer.Add(ms, cpu);
+      } else {
+        if (Clock::now() >= until) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+      }
+      if (Clock::now() >= giveUp) break;
+    }
+    stream->Join();
+    client.StopListen();
+    client.CancelAll();
+  } catch (CVHException* e) {
+    std::printf("    the QUAV client could not be set up (%d: %s)\n", e->GetCode(), e->GetMessage().GetString());
+    delete e;
+    return false;
+  }
+  std::printf("  QUAV listen socket (port %d), an announcement listen pending:\n", QUAV_LISTEN_PORT);
+  receive.Print("receive-notice handler call");
+  timer.Print("timer handler call");
+  std::printf("    answers reported                     %10d\n", reports);
+  PrintRate(*stream);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 3;
+  int threads = 3;
+  bool usage = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+      seconds = std::atof(argv[++i]);
+    else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
+      threads = std::atoi(argv[++i]);
+    else
+      usage = true;
+  }
+  if (usage || !(seconds > 0) || threads < 1) {
+    std::fprintf(stderr, "usage: [tools/netns-run] %s [--seconds S] [--threads N]\n", argv[0]);
+    return 2;
+  }
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  setenv("TRELLIAN_DISPLAY", "headless", 1);
+  const char* netns = std::getenv("TRELLIAN_NETNS");
+  const bool privateNetwork = netns && std::strcmp(netns, "inside") == 0;
+
+  const std::vector<Datagram> responses = bench::StrayResponses();
+  if (responses.empty()) {
+    std::fprintf(stderr, "the Response messages could not be encoded\n");
+    return 2;
+  }
+  const size_t bytes = responses.front().size();
+  const std::vector<Datagram> noise = RandomBytes(bytes);
+
+  std::printf("%d sender threads, %.1f s per stream, on 127.0.0.1; %u CPUs\n", threads, seconds,
+              std::thread::hardware_concurrency());
+  std::printf("datagrams of %zu bytes: a gigabit LAN carries %.0f of them a second\n", bytes,
+              GigabitFramesPerSecond(bytes));
+  std::printf("the request: a v1 Get to a silent peer, time-out %lu ms, no retry\n", kTimeoutUnits * 10);
+  if (!privateNetwork) std::printf("the QUAV listen port is fixed: that part runs only under tools/netns-run\n");
+
+  const struct {
+    const char* name;
+    const std::vector<Datagram>* pool;
+  } streams[] = {
+      {"no stream", nullptr},
+      {"SNMP v1 Responses to no request", &responses},
+      {"random bytes", &noise},
+  };
+  bool ok = true;
+  const std::vector<Datagram> none;
+  for (const auto& s : streams) {
+    const std::vector<Datagram>& pool = s.pool ? *s.pool : none;
+    std::printf("\n%s:\n", s.name);
+    ok = SynchronousGet(pool, threads, seconds) && ok;
+    ok = AsynchronousGet(pool, threads, seconds) && ok;
+    if (privateNetwork) ok = QuavListen(pool, threads, seconds) && ok;
+  }
+  return ok ? 0 : 1;
+}
