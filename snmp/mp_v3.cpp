@@ -180,6 +180,7 @@ bool addCounterBinding(snmp_pdu* pdu, const char* dotted, uint32_t value) {
 }
 
 const char* const kNotInTimeWindows = "1.3.6.1.6.3.15.1.1.2.0";
+const char* const kUnknownEngineIDs = "1.3.6.1.6.3.15.1.1.4.0";
 
 // The name of the first binding a parse of the scoped PDU reads, as the
 // decoder read it, on its way to the PDU's own sink; without a sink it stays
@@ -541,9 +542,14 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
         const bool unauthenticatedClock = it->securityLevel != SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV &&
                                           security_level == SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV &&
                                           first.Is(kNotInTimeWindows);
+        // An agent reports an engine id unknown when the request named
+        // another than its own, and names its own: a report that the very
+        // engine the request named is unknown is none of its.
+        const bool ownEngineUnknown = it->securityEngineID.len() != 0 && first.Is(kUnknownEngineIDs);
         accepted = sameOrEmpty(security_engine_id, it->securityEngineID) &&
                    (security_model == it->securityModel || security_model == SNMP_SECURITY_MODEL_USM) &&
-                   (security_name == it->securityName || security_name == "initial") && !unauthenticatedClock;
+                   (security_name == it->securityName || security_name == "initial") && !unauthenticatedClock &&
+                   !ownEngineUnknown;
       } else {
         // The context as the request named it: an empty context name is the
         // default context, not any context, and a request that named no

@@ -106,10 +106,11 @@ void mpIncSnmpUnknownPDUHandlers();
 // outstanding (a late answer, an answer to an earlier try of a request resent
 // after a report, a forgery), security or context data (or a request id)
 // other than the request went out with, an unauthenticated time-window
-// report to an authenticated request. The request waits on for the genuine
-// answer. None of the three counters above counts them; what the user-based
-// security model refuses first (a wrong digest, an unknown user or engine)
-// it counts itself.
+// report to an authenticated request, a report that the engine the request
+// named is unknown (an agent names its own engine in such a report). The
+// request waits on for the genuine answer. None of the three counters above
+// counts them; what the user-based security model refuses first (a wrong
+// digest, an unknown user or engine) it counts itself.
 uint32_t mpGetDroppedResponses();
 
 // ---- byte helpers of the SNMPv3 code ---------------------------------------------
