@@ -2,14 +2,26 @@
 // net-snmp's snmpd, through a relay that keeps one authenticated Set of
 // sysContact and answers it with a forgery (see V3Relay.h), the request waits
 // on for its time-out, or for the genuine answer when the relay then passes
-// the request on; asynchronous and synchronous. And an asynchronous resend
-// after the agent's report that cannot be started hands its request back.
+// the request on; asynchronous and synchronous. The same for a forged Report:
+// only the agent's own kind ends the request, and none makes the session send
+// again or move the agent's clock. An SNMPv3 message answers no version 1 or
+// 2c request. Responses that each name an engine of their own fill neither
+// the engine time table nor the users, and a second agent is still met. And
+// an asynchronous resend after the agent's report that cannot be started
+// hands its request back.
+//
+// A row that ends in its time-out moves the platform clock in two steps: half
+// the try before the forgery comes, the rest of it and a small margin once the
+// forgery has been taken in. A session that put the deadline back when it
+// dropped a datagram would not time out then.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -32,13 +44,6 @@ namespace {
 using namespace v3relay;
 
 const char* const kSysName = "1.3.6.1.2.1.1.5.0";
-// Each try waits a minute: however busy the machine, a genuine answer never
-// becomes a time-out. A row that ends in the time-out pushes the platform
-// clock past the try once the forgery is shown to have been dropped.
-const int kTryUnits = 6000;  // units of 10 ms
-const ULONGLONG kPastTheTry = kTryUnits * 10ULL + 1000;
-// Real time for what must come soon; only a failure waits it out.
-const int kWaitMs = 30000;
 
 struct Outcome {
   int calls = 0;
@@ -78,6 +83,96 @@ bool pumpUntil(const std::function<bool()>& done) {
   return done();
 }
 
+const char* contactState(const std::string& contact, const std::string& before, const std::string& after) {
+  return contact == after ? "written" : contact == before ? "unchanged" : contact.c_str();
+}
+
+// One Set of the session from its start to its end, in either form: the
+// synchronous one on a thread of its own, where its events run; the
+// asynchronous one through onAnswer, its events run by whoever waits.
+class Call {
+ public:
+  Call(bool sync, Outcome* outcome) : sync_(sync), outcome_(outcome) {}
+  // The caller is joined on every way out; after a failed assertion its try
+  // is first made to run out.
+  ~Call() {
+    if (!caller_.joinable()) return;
+    PlatformClockAdvance(kPastTheTry);
+    caller_.join();
+  }
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+
+  // What the start returned; always 0 in the synchronous form.
+  int Set(Snmp& session, Pdu& pdu, SnmpTarget& target) {
+    if (!sync_) return session.set(pdu, target, onAnswer, outcome_);
+    caller_ = std::thread([this, &session, &pdu, &target] {
+      status_ = session.set(pdu, target);
+      returned_ = true;
+    });
+    return 0;
+  }
+  bool Ended() const { return sync_ ? returned_.load() : outcome_->calls > 0; }
+  // What the request ended with: the synchronous call's result, or the callback's status.
+  int Status() const { return sync_ ? status_ : outcome_->status; }
+  // Waits up to kWaitMs of real time until `done` holds.
+  bool WaitFor(const std::function<bool()>& done) const {
+    if (!sync_) return pumpUntil(done);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!done() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+  }
+  // Waits for the end (false after kWaitMs); the synchronous caller is joined.
+  bool WaitEnd() {
+    if (!WaitFor([this] { return Ended(); })) return false;
+    if (caller_.joinable()) caller_.join();
+    return true;
+  }
+  // After the row's own waits: a request that has not ended by then has
+  // failed its row already, and is taken past every deadline it may have.
+  void EndAnyway() {
+    if (!Ended()) PlatformClockAdvance(kPastTheTry);
+    WaitEnd();
+  }
+
+ private:
+  const bool sync_;
+  Outcome* const outcome_;
+  std::thread caller_;
+  std::atomic<bool> returned_{false};
+  int status_ = 1;
+};
+
+// The agent's boots and time as the session's engine keeps them, when taken.
+class AgentClock {
+ public:
+  explicit AgentClock(const OctetStr& engine)
+      : engine_(engine), status_(usmGetTime(engine, boots_, time_)), taken_(std::chrono::steady_clock::now()) {}
+  int status() const { return status_; }
+  // Adds a failure unless the engine still has the same boots, and a time
+  // that went on only with the clocks: the platform clock the test moved by
+  // `movedMs`, and real time.
+  void ExpectKept(ULONGLONG movedMs) const {
+    int32_t boots = 0, time = 0;
+    ASSERT_EQ(SNMPv3_USM_OK, usmGetTime(engine_, boots, time));
+    const long long real =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - taken_).count();
+    const long long low = time_ + static_cast<long long>(movedMs / 1000) - 1;
+    const long long high = low + real + 3;
+    EXPECT_EQ(boots_, boots) << "the agent's boots";
+    EXPECT_TRUE(time >= low && time <= high) << "the agent's time " << time << ", expected " << low << ".." << high;
+  }
+
+ private:
+  OctetStr engine_;
+  int32_t boots_ = 0, time_ = 0;
+  int status_;
+  std::chrono::steady_clock::time_point taken_;
+};
+
+OctetStr octets(const Bytes& bytes) { return OctetStr(bytes.data(), bytes.size()); }
+
 class RelayedSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -104,17 +199,20 @@ class RelayedSession : public ::testing::Test {
     mpFinish();
   }
 
-  UTarget targetAt(const V3Relay& relay, const char* user) const {
-    UTarget t(UdpAddress(relay.address().c_str()), user, SNMP_SECURITY_MODEL_USM);
+  UTarget targetAt(const std::string& address, const char* user) const {
+    UTarget t(UdpAddress(address.c_str()), user, SNMP_SECURITY_MODEL_USM);
     t.set_version(version3);
     t.set_timeout(kTryUnits);
     t.set_retry(0);
     return t;
   }
+  UTarget targetAt(const V3Relay& relay, const char* user) const { return targetAt(relay.address(), user); }
 
   SnmpdHarness* agent = nullptr;
   Snmp* session = nullptr;
-  Outcome outcome;  // here, not on a test's stack: a callback may still come from TearDown
+  // Here, not on a test's stack: a callback may still come from TearDown.
+  Outcome outcome;
+  Outcome secondOutcome;
 };
 
 // ---- the forgeries ------------------------------------------------------------
@@ -139,36 +237,8 @@ TEST_P(V3RelayedAnswer, RefusedAnswerLeavesTheRequestWaiting) {
 
   relay.KeepNext();
   Pdu set = pduOf(level, kSysContact, after);
-  std::atomic<bool> returned{false};
-  int syncStatus = 1;
-  std::thread caller;
-  // The synchronous caller is joined on every way out; after a failed
-  // assertion its try is first made to run out.
-  struct Joiner {
-    std::thread& caller;
-    ~Joiner() {
-      if (!caller.joinable()) return;
-      PlatformClockAdvance(kPastTheTry);
-      caller.join();
-    }
-  } joiner{caller};
-  if (sync) {
-    caller = std::thread([&] {
-      syncStatus = session->set(set, target);
-      returned = true;
-    });
-  } else {
-    ASSERT_EQ(0, session->set(set, target, onAnswer, &outcome));
-  }
-  const auto ended = [&] { return sync ? returned.load() : outcome.calls > 0; };
-  // Events run on the caller's thread in the synchronous form.
-  const auto waitFor = [&](const std::function<bool()>& done) {
-    if (!sync) return pumpUntil(done);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (!done() && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
-  };
+  Call call(sync, &outcome);
+  ASSERT_EQ(0, call.Set(*session, set, target));
 
   Bytes kept;
   ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
@@ -188,23 +258,24 @@ TEST_P(V3RelayedAnswer, RefusedAnswerLeavesTheRequestWaiting) {
     EXPECT_EQ(sNMP_PDU_RESPONSE, copy.get_type());
     EXPECT_EQ(static_cast<unsigned long>(request.requestID), copy.get_request_id());
   }
+  if (!genuine) PlatformClockAdvance(kHalfTry);
   for (const Bytes& datagram : forged) relay.SendToSession(datagram);
   relay.SendToSession(Sentinel(request));
   const uint32_t expectedDrops = DroppedByMessageProcessing(forgery, static_cast<int>(forged.size())) + 1;
-  ASSERT_TRUE(waitFor([&] { return counters.Dropped() >= expectedDrops || ended(); }))
+  ASSERT_TRUE(call.WaitFor([&] { return counters.Dropped() >= expectedDrops || call.Ended(); }))
       << "the session did not take the forgery in";
-  ASSERT_FALSE(ended()) << "the forgery ended the request: " << (sync ? syncStatus : outcome.status) << " "
-                        << (sync ? "" : outcome.value);
+  ASSERT_FALSE(call.Ended()) << "the forgery ended the request: " << call.Status() << " "
+                             << (sync ? "" : outcome.value);
 
   if (genuine)
     relay.PassKept();
   else
-    PlatformClockAdvance(kPastTheTry);
-  ASSERT_TRUE(waitFor(ended));
-  if (sync) caller.join();
+    PlatformClockAdvance(kRestOfTheTry);
+  ASSERT_TRUE(call.WaitEnd()) << (genuine ? "the genuine answer was not taken"
+                                          : "no time-out at the end of the try: was the deadline put back?");
 
   if (sync) {
-    EXPECT_EQ(genuine ? 0 : SNMP_CLASS_TIMEOUT, syncStatus);
+    EXPECT_EQ(genuine ? 0 : SNMP_CLASS_TIMEOUT, call.Status());
     if (genuine) {
       EXPECT_STREQ(after.c_str(), set.get_vb_count() ? set[0].get_printable_value() : "");
     }
@@ -218,9 +289,8 @@ TEST_P(V3RelayedAnswer, RefusedAnswerLeavesTheRequestWaiting) {
   }
   const std::string contact = ContactOf(*agent);
   std::printf("%-22s%-12s %-5s: status %d, dropped responses +%u, sysContact %s\n", ForgeryName(forgery),
-              genuine ? " then genuine" : "", sync ? "sync" : "async", sync ? syncStatus : outcome.status,
-              static_cast<unsigned>(counters.Dropped() - 1),
-              contact == after ? "written" : contact == before ? "unchanged" : contact.c_str());
+              genuine ? " then genuine" : "", sync ? "sync" : "async", call.Status(),
+              static_cast<unsigned>(counters.Dropped() - 1), contactState(contact, before, after));
   counters.ExpectMovedBy(forgery, static_cast<int>(forged.size()));
   EXPECT_EQ(genuine ? after : before, contact);
   EXPECT_EQ(0, snmpMessageQueue().GetCount());
@@ -235,6 +305,366 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
 INSTANTIATE_TEST_SUITE_P(Forgeries, V3RelayedAnswer,
                          ::testing::Combine(::testing::ValuesIn(kForgeries), ::testing::Bool(), ::testing::Bool()),
                          rowName);
+
+// ---- forged Reports -------------------------------------------------------------
+
+// A Report the path forges for the kept Set. One that message processing
+// refuses is dropped and counted like a refused Response; the request waits
+// on for its time-out or its genuine answer, is never sent again, and the
+// agent's boots and time stay as the session learnt them. Only the agent's own
+// kind (usmStatsWrongDigests for the request's user, engine and msgID, which
+// needs no authentication) ends the request, with its status.
+using ReportRow = std::tuple<ReportForgery, bool /* the genuine answer follows */, bool /* synchronous */>;
+
+class V3RelayedReport : public RelayedSession, public ::testing::WithParamInterface<ReportRow> {};
+
+TEST_P(V3RelayedReport, OnlyATakenReportEndsTheRequest) {
+  const ReportForgery forgery = std::get<0>(GetParam());
+  const bool genuine = std::get<1>(GetParam());
+  const bool sync = std::get<2>(GetParam());
+  const bool taken = forgery == ReportForgery::kWrongDigests;
+  const int level = AtAuthPriv(forgery) ? SNMP_SECURITY_LEVEL_AUTH_PRIV : SNMP_SECURITY_LEVEL_AUTH_NOPRIV;
+  const std::string before = FreshContact("before"), after = FreshContact("after");
+  ASSERT_TRUE(WriteContact(*agent, before));
+
+  V3Relay relay(agent->port());
+  UTarget target = targetAt(relay, AtAuthPriv(forgery) ? kPrivUser : kMd5User);
+  Pdu first = pduOf(level, kSysName);
+  ASSERT_EQ(0, session->get(first, target)) << "discovery, clock and a first Get, all passed on";
+  OctetStr engine;
+  ASSERT_EQ(SNMPv3_MP_OK, mpGetFromEngineIDTable(engine, OctetStr(relay.address().c_str())));
+  const AgentClock clock(engine);
+  ASSERT_EQ(SNMPv3_USM_OK, clock.status());
+  const EngineCounters counters;
+
+  // A resend would be held by the relay, never reach the agent.
+  relay.KeepNext(V3Relay::kHoldLater);
+  Pdu set = pduOf(level, kSysContact, after);
+  Call call(sync, &outcome);
+  ASSERT_EQ(0, call.Set(*session, set, target));
+  Bytes kept;
+  ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
+  V3Request request;
+  ASSERT_TRUE(ReadV3Request(kept, &request));
+  ASSERT_EQ(sNMP_PDU_SET, request.pduType);
+  ASSERT_EQ(Bytes(engine.data(), engine.data() + engine.len()), request.engineID);
+  const int sent = relay.FromSession();
+
+  const ULONGLONG moved = genuine ? 0 : kHalfTry;
+  PlatformClockAdvance(moved);
+  relay.SendToSession(ForgeReport(forgery, request));
+  // A Report that ends the request shows itself; any other is followed by the sentinel.
+  if (!taken) relay.SendToSession(Sentinel(request));
+  const uint32_t sentinels = taken ? 0 : 1;
+  const uint32_t drops = DroppedByMessageProcessing(forgery) + sentinels;
+  // Taken in: it ended the request, it and the sentinel were dropped, or it made the session send again.
+  ASSERT_TRUE(call.WaitFor([&] {
+    return call.Ended() || (!taken && counters.Dropped() >= drops) || relay.FromSession() != sent;
+  })) << "the session did not take the forgery in: responses dropped +" << counters.Dropped();
+  const bool endedByForgery = call.Ended();
+  EXPECT_EQ(taken, endedByForgery) << (taken ? "the agent's kind of Report did not end the request"
+                                             : "the forged Report ended the request: ")
+                                   << (endedByForgery ? std::to_string(call.Status()) : "");
+  clock.ExpectKept(moved);
+  ASSERT_TRUE(relay.Drain(kWaitMs));
+  const bool resent = relay.FromSession() != sent;
+  EXPECT_FALSE(resent) << "the session sent the request again: " << relay.FromSession() - sent << " datagram(s)";
+
+  if (!endedByForgery) {
+    if (genuine) {
+      const uint32_t dropsBefore = counters.Dropped();
+      relay.PassKept();
+      // Once the session has resent, the genuine answer is dropped as well: no wait for it then.
+      const bool seen = call.WaitFor([&] { return call.Ended() || (resent && counters.Dropped() > dropsBefore); });
+      EXPECT_TRUE(seen && call.Ended()) << "the genuine answer did not end the request";
+    } else {
+      PlatformClockAdvance(kRestOfTheTry);
+      // A resend has a deadline of its own; that failure is told above.
+      if (!resent) {
+        EXPECT_TRUE(call.WaitFor([&] { return call.Ended(); }))
+            << "no time-out at the end of the try: was the deadline put back?";
+      }
+    }
+  }
+  call.EndAnyway();
+
+  const std::string contact = ContactOf(*agent);
+  // Less the sentinel, unless the request ended before it came.
+  const uint32_t dropped = counters.Dropped() - std::min(counters.Dropped(), sentinels);
+  std::printf("%-35s%-12s %-5s: status %d, dropped responses +%u, sysContact %s\n", ReportForgeryName(forgery),
+              genuine ? " then genuine" : "", sync ? "sync" : "async", call.Status(), static_cast<unsigned>(dropped),
+              contactState(contact, before, after));
+  if (taken) {
+    EXPECT_EQ(SNMPv3_USM_AUTHENTICATION_FAILURE, call.Status());
+  } else if (genuine) {
+    EXPECT_EQ(sync ? 0 : SNMP_CLASS_ASYNC_RESPONSE, call.Status());
+    if (sync) {
+      EXPECT_STREQ(after.c_str(), set.get_vb_count() ? set[0].get_printable_value() : "");
+    } else {
+      EXPECT_EQ(0, outcome.errorStatus);
+      EXPECT_EQ(after, outcome.value);
+    }
+  } else {
+    EXPECT_EQ(SNMP_CLASS_TIMEOUT, call.Status());
+  }
+  if (!sync) {
+    EXPECT_EQ(1, outcome.calls);
+  }
+  EXPECT_EQ(genuine ? after : before, contact);
+  counters.ExpectMovedBy(drops, 0);
+  if (forgery == ReportForgery::kOtherEngine) {
+    int32_t boots = 0, time = 0;
+    EXPECT_EQ(SNMPv3_USM_UNKNOWN_ENGINEID, usmGetTime(octets(OtherEngineID(request.engineID)), boots, time))
+        << "the forged engine is in the time table";
+  }
+  EXPECT_EQ(0, snmpMessageQueue().GetCount());
+  EXPECT_EQ(0u, mpGetCacheSize());
+}
+
+std::string reportRowName(const ::testing::TestParamInfo<ReportRow>& info) {
+  return std::string(ReportForgeryName(std::get<0>(info.param))) + (std::get<1>(info.param) ? "ThenGenuine" : "") +
+         (std::get<2>(info.param) ? "_Sync" : "_Async");
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, V3RelayedReport,
+                         ::testing::Combine(::testing::ValuesIn(kRefusedReports), ::testing::Bool(),
+                                            ::testing::Bool()),
+                         reportRowName);
+INSTANTIATE_TEST_SUITE_P(AgentStyle, V3RelayedReport,
+                         ::testing::Combine(::testing::Values(ReportForgery::kWrongDigests), ::testing::Values(false),
+                                            ::testing::Bool()),
+                         reportRowName);
+
+// ---- an SNMPv3 Report to a version 1 or 2c request ------------------------------
+
+// A Set with community "private", kept by the relay, gets an SNMPv3 Report
+// that names its request id: of our own engine (which the session's security
+// model knows), unauthenticated, under a msgID the session never used.
+// Message processing drops it, and nothing of SNMPv3 answers the request: it
+// waits on for its time-out or the agent's genuine answer.
+using CommunityRow = std::tuple<snmp_version, bool /* the genuine answer follows */, bool /* synchronous */>;
+
+class V3ReportToCommunityRequest : public RelayedSession, public ::testing::WithParamInterface<CommunityRow> {};
+
+TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
+  const snmp_version version = std::get<0>(GetParam());
+  const bool genuine = std::get<1>(GetParam());
+  const bool sync = std::get<2>(GetParam());
+  const std::string before = FreshContact("before"), after = FreshContact("after");
+  ASSERT_TRUE(WriteContact(*agent, before));
+  OctetStr local;
+  ASSERT_EQ(SNMPv3_MP_OK, mpGetLocalEngineID(local));
+
+  V3Relay relay(agent->port());
+  CTarget target(UdpAddress(relay.address().c_str()), "private", "private");
+  target.set_version(version);
+  target.set_timeout(kTryUnits);
+  target.set_retry(0);
+  const EngineCounters counters;
+  relay.KeepNext(V3Relay::kHoldLater);
+  Pdu set = pduOf(SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV, kSysContact, after);
+  Call call(sync, &outcome);
+  ASSERT_EQ(0, call.Set(*session, set, target));
+  Bytes kept;
+  ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
+  CommunityRequest request;
+  ASSERT_TRUE(ReadCommunityRequest(kept, &request));
+  ASSERT_EQ(version == version1 ? 0 : 1, request.version);
+  ASSERT_EQ(sNMP_PDU_SET, request.pduType);
+  EXPECT_EQ("private", request.community);
+
+  V3Request asIfV3;
+  asIfV3.msgID = 4711;  // no SNMPv3 request left this session
+  asIfV3.engineID.assign(local.data(), local.data() + local.len());
+  asIfV3.user = "initial";
+  asIfV3.requestID = request.requestID;
+  const ULONGLONG moved = genuine ? 0 : kHalfTry;
+  PlatformClockAdvance(moved);
+  relay.SendToSession(UnauthenticatedReport(asIfV3, kWrongDigestsOid));
+  relay.SendToSession(Sentinel(asIfV3));
+  const uint32_t drops = 2;  // the Report's and the sentinel's
+  ASSERT_TRUE(call.WaitFor([&] { return call.Ended() || counters.Dropped() >= drops; }))
+      << "the session did not take the Report in: responses dropped +" << counters.Dropped();
+  const bool endedByReport = call.Ended();
+  EXPECT_FALSE(endedByReport) << "the Report ended the request: " << (endedByReport ? call.Status() : 0);
+
+  if (!endedByReport) {
+    if (genuine) {
+      relay.PassKept();
+      EXPECT_TRUE(call.WaitFor([&] { return call.Ended(); })) << "the genuine answer did not end the request";
+    } else {
+      PlatformClockAdvance(kRestOfTheTry);
+      EXPECT_TRUE(call.WaitFor([&] { return call.Ended(); }))
+          << "no time-out at the end of the try: was the deadline put back?";
+    }
+  }
+  call.EndAnyway();
+
+  const std::string contact = ContactOf(*agent);
+  // Less the sentinel, unless the request ended before it came.
+  const uint32_t dropped = counters.Dropped() - std::min(counters.Dropped(), 1u);
+  std::printf("Version%-3s%-12s %-5s: status %d, dropped responses +%u, sysContact %s\n",
+              version == version1 ? "1" : "2c", genuine ? " then genuine" : "", sync ? "sync" : "async",
+              call.Status(), static_cast<unsigned>(dropped), contactState(contact, before, after));
+  if (genuine) {
+    EXPECT_EQ(sync ? 0 : SNMP_CLASS_ASYNC_RESPONSE, call.Status());
+    if (!sync) {
+      EXPECT_EQ(after, outcome.value);
+    }
+  } else {
+    EXPECT_EQ(SNMP_CLASS_TIMEOUT, call.Status());
+  }
+  if (!sync) {
+    EXPECT_EQ(1, outcome.calls);
+  }
+  EXPECT_EQ(genuine ? after : before, contact);
+  counters.ExpectMovedBy(drops, 0);
+  EXPECT_EQ(0, snmpMessageQueue().GetCount());
+  EXPECT_EQ(0u, mpGetCacheSize());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, V3ReportToCommunityRequest,
+                         ::testing::Combine(::testing::Values(version1, version2c), ::testing::Bool(),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<CommunityRow>& info) {
+                           return std::string(std::get<0>(info.param) == version1 ? "Version1" : "Version2c") +
+                                  (std::get<1>(info.param) ? "ThenGenuine" : "") +
+                                  (std::get<2>(info.param) ? "_Sync" : "_Async");
+                         });
+
+// ---- engines of the forger's own ------------------------------------------------------
+
+// A second agent, with an engine of its own; started on first use.
+SnmpdHarness* secondAgent() {
+  static std::unique_ptr<SnmpdHarness> second;
+  static std::string failure;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    auto harness = std::make_unique<SnmpdHarness>();
+    if (harness->Start(&failure)) second = std::move(harness);
+  }
+  if (!second) ADD_FAILURE() << "second snmpd: " << failure;
+  return second.get();
+}
+
+// More engines than the time table has room for.
+const int kForgedEngines = 130;
+// Sent between two sentinels: the session's socket never holds more than these.
+const int kBatch = 10;
+
+// While an asynchronous authNoPriv Set is kept by the relay, Responses under
+// its msgID each name an engine of their own, unauthenticated or
+// authenticated with the user's key localized for that engine. The session
+// takes none of them: no engine of theirs gets into the time table, no key is
+// localized for them, the Set ends with the genuine answer, and a first
+// request to a second agent still discovers its engine and is answered. (The
+// asynchronous form only: the pace is set by a counter of the security model,
+// read on the thread that runs the events.)
+class V3ForgedEngines : public RelayedSession, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(V3ForgedEngines, NeitherTimeTableNorUsersTakeThem) {
+  const bool authenticated = GetParam();
+  SnmpdHarness* second = secondAgent();
+  ASSERT_NE(nullptr, second);
+  const Bytes firstEngine = EngineIDOf(*agent), secondEngine = EngineIDOf(*second);
+  ASSERT_FALSE(firstEngine.empty());
+  ASSERT_FALSE(secondEngine.empty());
+  ASSERT_NE(firstEngine, secondEngine) << "the two agents share an engine id";
+  const std::string before = FreshContact("before"), after = FreshContact("after");
+  ASSERT_TRUE(WriteContact(*agent, before));
+
+  V3Relay relay(agent->port());
+  UTarget target = targetAt(relay, kMd5User);
+  Pdu first = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysName);
+  ASSERT_EQ(0, session->get(first, target)) << "discovery, clock and a first Get, all passed on";
+  const int usersBefore = usmGetUsmUserCount();
+
+  relay.KeepNext(V3Relay::kHoldLater);
+  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, after);
+  ASSERT_EQ(0, session->set(set, target, onAnswer, &outcome));
+  Bytes kept;
+  ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
+  V3Request request;
+  ASSERT_TRUE(ReadV3Request(kept, &request));
+  ASSERT_EQ(firstEngine, request.engineID);
+
+  const std::vector<Bytes> engines = ForgedEngineIDs(kForgedEngines);
+  const uint32_t strangers = usmGetStatsUnknownUserNames();
+  const uint32_t dropped = mpGetDroppedResponses();
+  uint32_t sentinels = 0;
+  for (size_t i = 0; i < engines.size(); i += kBatch) {
+    for (size_t j = i; j < std::min(engines.size(), i + kBatch); ++j)
+      relay.SendToSession(ResponseFromEngine(request, engines[j], authenticated));
+    relay.SendToSession(UnknownUserSentinel(request));
+    ++sentinels;
+    ASSERT_TRUE(pumpUntil([&] { return usmGetStatsUnknownUserNames() >= strangers + sentinels || outcome.calls; }))
+        << "the session did not take the forged responses in";
+    ASSERT_EQ(0, outcome.calls) << "a forged engine's Response ended the request: " << outcome.status;
+  }
+  int inTimeTable = 0, localized = 0;
+  for (const Bytes& engine : engines) {
+    int32_t boots = 0, time = 0;
+    if (usmGetTime(octets(engine), boots, time) != SNMPv3_USM_UNKNOWN_ENGINEID) ++inTimeTable;
+  }
+  const int usersAfter = usmGetUsmUserCount();
+  for (int i = 1; i <= usersAfter; ++i) {
+    const std::unique_ptr<UsmUser> user = usmGetUser(i);
+    const Bytes of = user ? Bytes(user->engineID.data(), user->engineID.data() + user->engineID.len()) : Bytes();
+    if (std::find(engines.begin(), engines.end(), of) != engines.end()) ++localized;
+  }
+  const unsigned forgedDropped = mpGetDroppedResponses() - dropped;
+
+  relay.PassKept();
+  const bool setEnded = pumpUntil([&] { return outcome.calls > 0; });
+  EXPECT_TRUE(setEnded) << "the genuine answer did not end the Set";
+  if (!setEnded) {
+    PlatformClockAdvance(kPastTheTry);
+    pumpUntil([&] { return outcome.calls > 0; });
+  }
+
+  // A first request to the second agent: its engine is discovered through the agent's Reports.
+  const std::string secondAddress = "127.0.0.1/" + std::to_string(second->port());
+  UTarget secondTarget = targetAt(secondAddress, kMd5User);
+  Pdu get = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysName);
+  ASSERT_EQ(0, session->get(get, secondTarget, onAnswer, &secondOutcome));
+  const bool answered = pumpUntil([&] { return secondOutcome.calls > 0; });
+  EXPECT_TRUE(answered) << "the second agent's engine was not met";
+  if (!answered) {
+    PlatformClockAdvance(kPastTheTry);
+    pumpUntil([&] { return secondOutcome.calls > 0; });
+  }
+
+  const std::string contact = ContactOf(*agent);
+  std::printf("%-16s %d forged engines: in the time table %d, users +%d (%d for them), responses dropped +%u; "
+              "Set status %d, sysContact %s; second agent status %d\n",
+              authenticated ? "authenticated" : "unauthenticated", kForgedEngines, inTimeTable,
+              usersAfter - usersBefore, localized, forgedDropped, outcome.status, contactState(contact, before, after),
+              secondOutcome.status);
+  EXPECT_EQ(0, inTimeTable) << "forged engines in the time table";
+  EXPECT_EQ(0, localized) << "users localized for forged engines";
+  EXPECT_EQ(usersBefore, usersAfter);
+  EXPECT_EQ(1, outcome.calls);
+  EXPECT_EQ(SNMP_CLASS_ASYNC_RESPONSE, outcome.status);
+  EXPECT_EQ(0, outcome.errorStatus);
+  EXPECT_EQ(after, outcome.value);
+  EXPECT_EQ(after, contact);
+  EXPECT_EQ(1, secondOutcome.calls);
+  EXPECT_EQ(SNMP_CLASS_ASYNC_RESPONSE, secondOutcome.status);
+  EXPECT_EQ(0, secondOutcome.errorStatus);
+  OctetStr learnt;
+  if (secondOutcome.status == SNMP_CLASS_ASYNC_RESPONSE) {
+    EXPECT_EQ(SNMPv3_MP_OK, mpGetFromEngineIDTable(learnt, OctetStr(secondAddress.c_str())));
+    EXPECT_EQ(secondEngine, Bytes(learnt.data(), learnt.data() + learnt.len()));
+  }
+  EXPECT_EQ(0, snmpMessageQueue().GetCount());
+  EXPECT_EQ(0u, mpGetCacheSize());
+}
+
+INSTANTIATE_TEST_SUITE_P(Responses, V3ForgedEngines, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Authenticated" : "Unauthenticated");
+                         });
 
 // ---- a resend that cannot be started -------------------------------------------
 

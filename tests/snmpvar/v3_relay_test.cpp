@@ -2,8 +2,11 @@
 // of V3Relay.h, which keeps one authenticated request of sysContact and
 // answers it with a forgery (then, in some rows, passes it on), SetAsync and
 // GetAsync report the time-out for every answer that message processing
-// refused, and the genuine answer when it follows. And an SNMPv3 resend after
-// the agent's report that cannot be started is reported as not sent.
+// refused, and the genuine answer when it follows. A row that ends in the
+// time-out moves the platform clock in the relay's two steps around the
+// forgery, so that a deadline put back by a dropped datagram would show. And
+// an SNMPv3 resend after the agent's report that cannot be started is
+// reported as not sent.
 #include <string>
 #include <tuple>
 
@@ -24,13 +27,6 @@ const SnmpVarItem kContact[] = {
      nullptr},
     {nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
-
-// Each try waits a minute of the platform clock: however busy the machine, a
-// genuine answer never becomes a time-out. A row that ends in the time-out
-// pushes the clock past the try once the forgery is shown to have been dropped.
-const int kTryUnits = 6000;  // units of 10 ms
-const ULONGLONG kPastTheTry = kTryUnits * 10ULL + 1000;
-const DWORD kWaitMs = 30000;  // platform time, for what must come soon
 
 struct Completion {
   int calls = 0;
@@ -100,11 +96,12 @@ TEST_P(V3RelayedRequest, RefusedAnswerLeavesTheRequestWaiting) {
   }
   ASSERT_EQ(1, request.GetOutstanding());
   Bytes kept;
-  ASSERT_TRUE(relay.WaitKept(static_cast<int>(kWaitMs), &kept));
+  ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
   V3Request sent;
   ASSERT_TRUE(ReadV3Request(kept, &sent));
   ASSERT_EQ(get ? sNMP_PDU_GET : sNMP_PDU_SET, sent.pduType);
   const std::vector<Bytes> forged = Forge(forgery, sent);
+  if (!genuine) PlatformClockAdvance(kHalfTry);
   for (const Bytes& datagram : forged) relay.SendToSession(datagram);
   relay.SendToSession(Sentinel(sent));
   const uint32_t expectedDrops = DroppedByMessageProcessing(forgery, static_cast<int>(forged.size())) + 1;
@@ -117,7 +114,7 @@ TEST_P(V3RelayedRequest, RefusedAnswerLeavesTheRequestWaiting) {
   if (genuine)
     relay.PassKept();
   else
-    PlatformClockAdvance(kPastTheTry);
+    PlatformClockAdvance(kRestOfTheTry);
   ASSERT_TRUE(testkit::PumpUntil([&] { return done.calls > 0; }, kWaitMs));
 
   EXPECT_EQ(1, done.calls);
@@ -158,7 +155,7 @@ TEST_F(RelayedRequest, ResendThatCannotBeStartedIsReportedAsNotSent) {
   values.AddTail(after.c_str());
   request.SetAsync(Collect, true, "0", &values, &done);
   // Nothing is pumped until the socket is shut: the report waits in it.
-  ASSERT_TRUE(relay.WaitAnswersPassed(1, static_cast<int>(kWaitMs))) << "the agent's report";
+  ASSERT_TRUE(relay.WaitAnswersPassed(1, kWaitMs)) << "the agent's report";
   ShutForWriting(*SnmpGlobalSession);
   ASSERT_TRUE(testkit::PumpUntil([&] { return done.calls > 0; }, kWaitMs));
 

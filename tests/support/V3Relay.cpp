@@ -1,6 +1,8 @@
 #include "V3Relay.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "HandBer.h"
@@ -43,6 +45,32 @@ Bytes operator+(Bytes a, const Bytes& b) {
   return a;
 }
 
+// The content of an OBJECT IDENTIFIER written "1.3.6...", without its tag.
+Bytes ObjectIdContent(const char* dotted) {
+  std::vector<uint32_t> arcs;
+  for (const char* p = dotted; *p;) {
+    char* end = nullptr;
+    arcs.push_back(static_cast<uint32_t>(std::strtoul(p, &end, 10)));
+    p = *end == '.' ? end + 1 : end;
+  }
+  Bytes content{static_cast<unsigned char>(arcs[0] * 40 + arcs[1])};
+  for (size_t i = 2; i < arcs.size(); ++i) {
+    Bytes arc{static_cast<unsigned char>(arcs[i] & 0x7F)};
+    for (uint32_t rest = arcs[i] >> 7; rest; rest >>= 7)
+      arc.insert(arc.begin(), static_cast<unsigned char>(0x80 | (rest & 0x7F)));
+    content = content + arc;
+  }
+  return content;
+}
+
+Bytes Counter32(uint32_t value) {
+  Bytes bytes;
+  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>(value >> shift));
+  while (bytes.size() > 1 && bytes[0] == 0x00 && !(bytes[1] & 0x80)) bytes.erase(bytes.begin());
+  if (bytes[0] & 0x80) bytes.insert(bytes.begin(), 0x00);  // unsigned: no sign bit
+  return BerTlv(0x41, bytes);
+}
+
 // A Response with the request's bindings, each with the forged text.
 Bytes ResponsePdu(int32_t requestID, const std::vector<Bytes>& oids) {
   Bytes bindings;
@@ -50,12 +78,22 @@ Bytes ResponsePdu(int32_t requestID, const std::vector<Bytes>& oids) {
   return BerTlv(0xA2, Integer(requestID) + Integer(0) + Integer(0) + BerTlv(0x30, bindings));
 }
 
+// A Report whose one binding is `counter` with a small count. Unparsable: the
+// binding's name is an OCTET STRING, so nothing after the request id reads.
+Bytes ReportPdu(int32_t requestID, const char* counter, bool parsable = true) {
+  const Bytes content = ObjectIdContent(counter);
+  const Bytes name = parsable ? BerTlv(0x06, content) : Octets(content);
+  const Bytes binding = BerTlv(0x30, name + Counter32(7));
+  return BerTlv(0xA8, Integer(requestID) + Integer(0) + Integer(0) + BerTlv(0x30, binding));
+}
+
 // A forged SNMPv3 Response: the request's fields as it answers them (its
 // flags and PDU type are the Response's own). Authenticated when a protocol
-// is given.
+// is given. Another PDU (a Report) replaces the Response when given.
 struct V3Answer : V3Request {
   int authProtocol = SNMP_AUTHPROTOCOL_NONE;
   std::string authPassword;
+  Bytes pdu;
 };
 
 V3Answer AnswerTo(const V3Request& request) {
@@ -81,8 +119,8 @@ Bytes Build(const V3Answer& a) {
   const Bytes privField = Octets(Bytes());
   const Bytes params = BerTlv(0x30, Octets(a.engineID) + Integer(a.boots) + Integer(a.time) + Octets(a.user) +
                                         authField + privField);
-  const Bytes scoped =
-      BerTlv(0x30, Octets(a.contextEngineID) + Octets(a.contextName) + ResponsePdu(a.requestID, a.oids));
+  const Bytes scoped = BerTlv(0x30, Octets(a.contextEngineID) + Octets(a.contextName) +
+                                        (a.pdu.empty() ? ResponsePdu(a.requestID, a.oids) : a.pdu));
   Bytes whole = BerTlv(0x30, Integer(3) + global + Octets(params) + scoped);
   if (!authenticated) return whole;
   // Only the privacy field and the scoped PDU follow the 12 authentication bytes.
@@ -121,6 +159,11 @@ bool GetInteger(ByteCursor& in, int32_t* value) {
   return asn_get_int(in, tag, *value) && tag == 0x02;
 }
 
+bool ReadPduFields(ByteCursor& pdu, int32_t* requestID) {
+  int32_t errorStatus, errorIndex;
+  return GetInteger(pdu, requestID) && GetInteger(pdu, &errorStatus) && GetInteger(pdu, &errorIndex);
+}
+
 bool ReadScopedPdu(const unsigned char* bytes, size_t length, V3Request* r) {
   ByteCursor all(bytes, length), scoped, pdu, bindings;
   unsigned char tag;
@@ -129,10 +172,7 @@ bool ReadScopedPdu(const unsigned char* bytes, size_t length, V3Request* r) {
       !GetBytes(scoped, 0x04, &name) || !asn_get_header(scoped, r->pduType, pdu))
     return false;
   r->contextName.assign(name.begin(), name.end());
-  int32_t errorStatus, errorIndex;
-  if (!GetInteger(pdu, &r->requestID) || !GetInteger(pdu, &errorStatus) || !GetInteger(pdu, &errorIndex) ||
-      !asn_get_header(pdu, tag, bindings) || tag != 0x30)
-    return false;
+  if (!ReadPduFields(pdu, &r->requestID) || !asn_get_header(pdu, tag, bindings) || tag != 0x30) return false;
   while (!bindings.empty()) {
     ByteCursor binding;
     if (!asn_get_header(bindings, tag, binding) || tag != 0x30) return false;
@@ -178,6 +218,18 @@ bool ReadV3Request(const Bytes& datagram, V3Request* r) {
                        &plainLength, privParams.data(), kApSaltLength) != SNMPv3_USM_OK)
     return false;
   return ReadScopedPdu(plain.data(), static_cast<size_t>(plainLength), r);
+}
+
+bool ReadCommunityRequest(const Bytes& datagram, CommunityRequest* r) {
+  ByteCursor in(datagram.data(), datagram.size()), message, pdu;
+  unsigned char tag;
+  Bytes community;
+  if (!asn_get_header(in, tag, message) || tag != 0x30 || !GetInteger(message, &r->version) ||
+      (r->version != 0 && r->version != 1) || !GetBytes(message, 0x04, &community) ||
+      !asn_get_header(message, r->pduType, pdu) || !ReadPduFields(pdu, &r->requestID))
+    return false;
+  r->community.assign(community.begin(), community.end());
+  return true;
 }
 
 const char* ForgeryName(Forgery forgery) {
@@ -237,6 +289,125 @@ Bytes Sentinel(const V3Request& request) {
   return Build(a);
 }
 
+Bytes UnknownUserSentinel(const V3Request& request) {
+  V3Answer a = AnswerTo(request);
+  a.user = kStranger;
+  a.msgID = request.msgID ^ 0x20000000;
+  return Build(a);
+}
+
+// ---- Reports ----------------------------------------------------------------------
+
+Bytes UnauthenticatedReport(const V3Request& answered, const char* counter) {
+  V3Answer a = AnswerTo(answered);
+  a.pdu = ReportPdu(a.requestID, counter);
+  return Build(a);
+}
+
+const char* ReportForgeryName(ReportForgery forgery) {
+  switch (forgery) {
+    case ReportForgery::kWrongDigestsAsInitial: return "WrongDigestsAsInitialNextMsgID";
+    case ReportForgery::kWrongDigestsOwnUser: return "WrongDigestsNextMsgID";
+    case ReportForgery::kUnknownUserNamesAsInitial: return "UnknownUserNamesAsInitialNextMsgID";
+    case ReportForgery::kUnknownUserNamesOwnUser: return "UnknownUserNamesNextMsgID";
+    case ReportForgery::kUnparsableAsInitial: return "UnparsableAsInitialNextMsgID";
+    case ReportForgery::kUnparsableOwnUser: return "UnparsableNextMsgID";
+    case ReportForgery::kUnparsableOwnMsgID: return "Unparsable";
+    case ReportForgery::kOtherUser: return "OtherUser";
+    case ReportForgery::kOtherEngine: return "OtherEngine";
+    case ReportForgery::kNotInTimeWindow: return "NotInTimeWindow";
+    case ReportForgery::kNotInTimeWindowAuthPriv: return "NotInTimeWindowAuthPriv";
+    case ReportForgery::kUnknownOwnEngine: return "UnknownOwnEngine";
+    case ReportForgery::kWrongDigests: return "WrongDigests";
+  }
+  return "?";
+}
+
+bool AtAuthPriv(ReportForgery forgery) { return forgery == ReportForgery::kNotInTimeWindowAuthPriv; }
+
+Bytes OtherEngineID(const Bytes& agentEngineID) {
+  Bytes other = agentEngineID;
+  if (other.empty()) other.push_back(0x80);
+  other.back() ^= 0xFF;
+  return other;
+}
+
+Bytes ForgeReport(ReportForgery forgery, const V3Request& request) {
+  V3Answer a = AnswerTo(request);
+  const char* counter = kWrongDigestsOid;
+  bool parsable = true;
+  switch (forgery) {
+    case ReportForgery::kWrongDigestsAsInitial:
+      a.user = "initial";
+      ++a.msgID;
+      break;
+    case ReportForgery::kWrongDigestsOwnUser: ++a.msgID; break;
+    case ReportForgery::kUnknownUserNamesAsInitial:
+      a.user = "initial";
+      ++a.msgID;
+      counter = kUnknownUserNamesOid;
+      break;
+    case ReportForgery::kUnknownUserNamesOwnUser:
+      ++a.msgID;
+      counter = kUnknownUserNamesOid;
+      break;
+    case ReportForgery::kUnparsableAsInitial:
+      a.user = "initial";
+      ++a.msgID;
+      parsable = false;
+      break;
+    case ReportForgery::kUnparsableOwnUser:
+      ++a.msgID;
+      parsable = false;
+      break;
+    case ReportForgery::kUnparsableOwnMsgID: parsable = false; break;
+    case ReportForgery::kOtherUser:
+      a.user = kShaUser;
+      counter = kUnknownUserNamesOid;
+      break;
+    case ReportForgery::kOtherEngine:
+      a.engineID = OtherEngineID(request.engineID);
+      a.contextEngineID = a.engineID;
+      break;
+    case ReportForgery::kNotInTimeWindow:
+    case ReportForgery::kNotInTimeWindowAuthPriv:
+      a.boots += kForgedBootsAhead;
+      a.time += kForgedTimeAhead;
+      counter = kNotInTimeWindowsOid;
+      break;
+    case ReportForgery::kUnknownOwnEngine: counter = kUnknownEngineIDsOid; break;
+    case ReportForgery::kWrongDigests: break;
+  }
+  a.pdu = ReportPdu(a.requestID, counter, parsable);
+  return Build(a);
+}
+
+int DroppedByMessageProcessing(ReportForgery forgery) {
+  return forgery == ReportForgery::kOtherEngine || forgery == ReportForgery::kWrongDigests ? 0 : 1;
+}
+
+// ---- engines of the forger's own ----------------------------------------------------
+
+std::vector<Bytes> ForgedEngineIDs(int count) {
+  // Enterprise-specific engine ids of a made-up enterprise, text after the format byte.
+  std::vector<Bytes> engines;
+  for (int i = 0; i < count; ++i) {
+    const std::string text = "relay-forged-" + std::to_string(1000 + i);
+    Bytes engine{0x80, 0x00, 0x7A, 0x69, 0x04};
+    engine.insert(engine.end(), text.begin(), text.end());
+    engines.push_back(engine);
+  }
+  return engines;
+}
+
+Bytes ResponseFromEngine(const V3Request& request, const Bytes& engineID, bool authenticated) {
+  V3Answer a = AnswerTo(request);
+  a.engineID = engineID;
+  a.contextEngineID = engineID;
+  if (authenticated) a = Authenticated(a, request.user.c_str(), SNMP_AUTHPROTOCOL_HMACMD5);
+  return Build(a);
+}
+
 EngineCounters::EngineCounters()
     : dropped(mpGetDroppedResponses()),
       invalid(mpGetSnmpInvalidMsgs()),
@@ -247,11 +418,16 @@ EngineCounters::EngineCounters()
 uint32_t EngineCounters::Dropped() const { return mpGetDroppedResponses() - dropped; }
 
 void EngineCounters::ExpectMovedBy(Forgery forgery, int datagrams) const {
-  EXPECT_EQ(static_cast<uint32_t>(DroppedByMessageProcessing(forgery, datagrams) + 1), Dropped());
+  ExpectMovedBy(static_cast<uint32_t>(DroppedByMessageProcessing(forgery, datagrams) + 1),
+                forgery == Forgery::kUnknownUser ? 1u : 0u);
+}
+
+void EngineCounters::ExpectMovedBy(uint32_t droppedSince, uint32_t unknownUsersSince) const {
+  EXPECT_EQ(droppedSince, Dropped()) << "responses dropped";
   EXPECT_EQ(invalid, mpGetSnmpInvalidMsgs());
   EXPECT_EQ(models, mpGetSnmpUnknownSecurityModels());
   EXPECT_EQ(handlers, mpGetSnmpUnknownPDUHandlers());
-  EXPECT_EQ(unknownUsers + (forgery == Forgery::kUnknownUser ? 1u : 0u), usmGetStatsUnknownUserNames());
+  EXPECT_EQ(unknownUsers + unknownUsersSince, usmGetStatsUnknownUserNames());
 }
 
 // ---- the relay ----------------------------------------------------------------
@@ -276,7 +452,8 @@ sockaddr_in Loopback(unsigned short port) {
 
 }  // namespace
 
-V3Relay::V3Relay(unsigned short agentPort) : udp_(new LoopbackUdp()), agentPort_(agentPort) {
+V3Relay::V3Relay(unsigned short agentPort)
+    : udp_(new LoopbackUdp()), probe_(new LoopbackUdp()), agentPort_(agentPort) {
   thread_ = std::thread([this] { Serve(); });
 }
 
@@ -304,7 +481,10 @@ void V3Relay::Serve() {
                            reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (n <= 0) continue;
     std::lock_guard<std::mutex> guard(lock_);
-    if (from.sin_port == agent.sin_port && from.sin_addr.s_addr == agent.sin_addr.s_addr) {
+    const sockaddr_in probe = Loopback(probe_->port);
+    if (from.sin_port == probe.sin_port && from.sin_addr.s_addr == probe.sin_addr.s_addr) {
+      ++marksRead_;
+    } else if (from.sin_port == agent.sin_port && from.sin_addr.s_addr == agent.sin_addr.s_addr) {
       if (haveSession_) {
         const sockaddr_in session = AddressIn(session_);
         sendto(udp_->sock, buffer.data(), n, 0, reinterpret_cast<const sockaddr*>(&session), sizeof session);
@@ -318,6 +498,8 @@ void V3Relay::Serve() {
         keepNext_ = false;
         haveKept_ = true;
         kept_.assign(buffer.data(), buffer.data() + n);
+      } else if (holdLater_ && haveKept_) {
+        // Held: counted in FromSession, never handed on.
       } else {
         sendto(udp_->sock, buffer.data(), n, 0, reinterpret_cast<const sockaddr*>(&agent), sizeof agent);
       }
@@ -326,9 +508,10 @@ void V3Relay::Serve() {
   }
 }
 
-void V3Relay::KeepNext() {
+void V3Relay::KeepNext(Later later) {
   std::lock_guard<std::mutex> guard(lock_);
   keepNext_ = true;
+  holdLater_ = later == kHoldLater;
   haveKept_ = false;
   kept_.clear();
 }
@@ -365,6 +548,17 @@ bool V3Relay::WaitAnswersPassed(int count, int ms) {
   return changed_.wait_for(guard, std::chrono::milliseconds(ms), [&] { return answersPassed_ >= count; });
 }
 
+bool V3Relay::Drain(int ms) {
+  std::unique_lock<std::mutex> guard(lock_);
+  const int mark = ++marksSent_;
+  // Datagrams on one socket are read in the order they came: once the mark is
+  // read, so is everything that came before it.
+  const sockaddr_in relay = Loopback(udp_->port);
+  const char byte = 0;
+  sendto(probe_->sock, &byte, 1, 0, reinterpret_cast<const sockaddr*>(&relay), sizeof relay);
+  return changed_.wait_for(guard, std::chrono::milliseconds(ms), [&] { return marksRead_ >= mark; });
+}
+
 // ---- the agent's sysContact, the session's socket and queue -----------------------
 
 bool WriteContact(const SnmpdHarness& agent, const std::string& value) {
@@ -383,6 +577,27 @@ std::string ContactOf(const SnmpdHarness& agent) {
 std::string FreshContact(const char* what) {
   static std::atomic<int> serial{0};
   return std::string(what) + " " + std::to_string(++serial);
+}
+
+Bytes EngineIDOf(const SnmpdHarness& agent) {
+  // -Ox prints the octets as hexadecimal pairs, in quotes, over one line or more.
+  const std::string out = agent.RunTool("snmpget", "-v2c -c public -Oqvx", "1.3.6.1.6.3.10.2.1.1.0");
+  Bytes engine;
+  std::string pair;
+  for (const char c : out) {
+    if (std::isxdigit(static_cast<unsigned char>(c))) {
+      pair += c;
+      if (pair.size() == 2) {
+        engine.push_back(static_cast<unsigned char>(std::stoul(pair, nullptr, 16)));
+        pair.clear();
+      }
+    } else if (c == ' ' || c == '\n' || c == '\r' || c == '"') {
+      if (!pair.empty()) return Bytes();
+    } else {
+      return Bytes();  // an error text
+    }
+  }
+  return pair.empty() ? engine : Bytes();
 }
 
 void ShutForWriting(const Snmp& session) {
