@@ -135,6 +135,33 @@ class Call {
     if (!Ended()) PlatformClockAdvance(kPastTheTry);
     WaitEnd();
   }
+  // The forgery left the request waiting: the relay passes it on for the
+  // genuine answer, or the clock takes the rest of the try; true when the
+  // request then ended.
+  bool FinishTry(V3Relay& relay, bool genuine) {
+    if (genuine)
+      relay.PassKept();
+    else
+      PlatformClockAdvance(kRestOfTheTry);
+    return WaitFor([this] { return Ended(); });
+  }
+  // Adds a failure unless the Set ended as a row that waited on ends: with
+  // the genuine answer, `after` written, or with its time-out.
+  void ExpectAnsweredOrTimedOut(bool genuine, const Pdu& set, const std::string& after) const {
+    if (!sync_) {
+      EXPECT_EQ(1, outcome_->calls);
+    }
+    if (!genuine) {
+      EXPECT_EQ(SNMP_CLASS_TIMEOUT, Status());
+    } else if (sync_) {
+      EXPECT_EQ(0, Status());
+      EXPECT_STREQ(after.c_str(), set.get_vb_count() ? set[0].get_printable_value() : "");
+    } else {
+      EXPECT_EQ(SNMP_CLASS_ASYNC_RESPONSE, Status());
+      EXPECT_EQ(0, outcome_->errorStatus);
+      EXPECT_EQ(after, outcome_->value);
+    }
+  }
 
  private:
   const bool sync_;
@@ -267,26 +294,11 @@ TEST_P(V3RelayedAnswer, RefusedAnswerLeavesTheRequestWaiting) {
   ASSERT_FALSE(call.Ended()) << "the forgery ended the request: " << call.Status() << " "
                              << (sync ? "" : outcome.value);
 
-  if (genuine)
-    relay.PassKept();
-  else
-    PlatformClockAdvance(kRestOfTheTry);
-  ASSERT_TRUE(call.WaitEnd()) << (genuine ? "the genuine answer was not taken"
-                                          : "no time-out at the end of the try: was the deadline put back?");
-
-  if (sync) {
-    EXPECT_EQ(genuine ? 0 : SNMP_CLASS_TIMEOUT, call.Status());
-    if (genuine) {
-      EXPECT_STREQ(after.c_str(), set.get_vb_count() ? set[0].get_printable_value() : "");
-    }
-  } else {
-    EXPECT_EQ(1, outcome.calls);
-    EXPECT_EQ(genuine ? SNMP_CLASS_ASYNC_RESPONSE : SNMP_CLASS_TIMEOUT, outcome.status);
-    if (genuine) {
-      EXPECT_EQ(0, outcome.errorStatus);
-      EXPECT_EQ(after, outcome.value);
-    }
-  }
+  ASSERT_TRUE(call.FinishTry(relay, genuine))
+      << (genuine ? "the genuine answer was not taken"
+                  : "no time-out at the end of the try: was the deadline put back?");
+  ASSERT_TRUE(call.WaitEnd());
+  call.ExpectAnsweredOrTimedOut(genuine, set, after);
   const std::string contact = ContactOf(*agent);
   std::printf("%-22s%-12s %-5s: status %d, dropped responses +%u, sysContact %s\n", ForgeryName(forgery),
               genuine ? " then genuine" : "", sync ? "sync" : "async", call.Status(),
@@ -297,9 +309,15 @@ TEST_P(V3RelayedAnswer, RefusedAnswerLeavesTheRequestWaiting) {
   EXPECT_EQ(0u, mpGetCacheSize());
 }
 
+// A row's name: what came for the request, then whether the genuine answer
+// follows, then the form.
+template <class Row>
+std::string nameOfRow(const std::string& what, const Row& row) {
+  return what + (std::get<1>(row) ? "ThenGenuine" : "") + (std::get<2>(row) ? "_Sync" : "_Async");
+}
+
 std::string rowName(const ::testing::TestParamInfo<Row>& info) {
-  return std::string(ForgeryName(std::get<0>(info.param))) + (std::get<1>(info.param) ? "ThenGenuine" : "") +
-         (std::get<2>(info.param) ? "_Sync" : "_Async");
+  return nameOfRow(ForgeryName(std::get<0>(info.param)), info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forgeries, V3RelayedAnswer,
@@ -396,19 +414,8 @@ TEST_P(V3RelayedReport, OnlyATakenReportEndsTheRequest) {
               contactState(contact, before, after));
   if (taken) {
     EXPECT_EQ(SNMPv3_USM_AUTHENTICATION_FAILURE, call.Status());
-  } else if (genuine) {
-    EXPECT_EQ(sync ? 0 : SNMP_CLASS_ASYNC_RESPONSE, call.Status());
-    if (sync) {
-      EXPECT_STREQ(after.c_str(), set.get_vb_count() ? set[0].get_printable_value() : "");
-    } else {
-      EXPECT_EQ(0, outcome.errorStatus);
-      EXPECT_EQ(after, outcome.value);
-    }
   } else {
-    EXPECT_EQ(SNMP_CLASS_TIMEOUT, call.Status());
-  }
-  if (!sync) {
-    EXPECT_EQ(1, outcome.calls);
+    call.ExpectAnsweredOrTimedOut(genuine, set, after);
   }
   EXPECT_EQ(genuine ? after : before, contact);
   counters.ExpectMovedBy(drops, 0);
@@ -422,8 +429,7 @@ TEST_P(V3RelayedReport, OnlyATakenReportEndsTheRequest) {
 }
 
 std::string reportRowName(const ::testing::TestParamInfo<ReportRow>& info) {
-  return std::string(ReportForgeryName(std::get<0>(info.param))) + (std::get<1>(info.param) ? "ThenGenuine" : "") +
-         (std::get<2>(info.param) ? "_Sync" : "_Async");
+  return nameOfRow(ReportForgeryName(std::get<0>(info.param)), info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, V3RelayedReport,
@@ -489,14 +495,9 @@ TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
   EXPECT_FALSE(endedByReport) << "the Report ended the request: " << (endedByReport ? call.Status() : 0);
 
   if (!endedByReport) {
-    if (genuine) {
-      relay.PassKept();
-      EXPECT_TRUE(call.WaitFor([&] { return call.Ended(); })) << "the genuine answer did not end the request";
-    } else {
-      PlatformClockAdvance(kRestOfTheTry);
-      EXPECT_TRUE(call.WaitFor([&] { return call.Ended(); }))
-          << "no time-out at the end of the try: was the deadline put back?";
-    }
+    EXPECT_TRUE(call.FinishTry(relay, genuine))
+        << (genuine ? "the genuine answer did not end the request"
+                    : "no time-out at the end of the try: was the deadline put back?");
   }
   call.EndAnyway();
 
@@ -506,17 +507,7 @@ TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
   std::printf("Version%-3s%-12s %-5s: status %d, dropped responses +%u, sysContact %s\n",
               version == version1 ? "1" : "2c", genuine ? " then genuine" : "", sync ? "sync" : "async",
               call.Status(), static_cast<unsigned>(dropped), contactState(contact, before, after));
-  if (genuine) {
-    EXPECT_EQ(sync ? 0 : SNMP_CLASS_ASYNC_RESPONSE, call.Status());
-    if (!sync) {
-      EXPECT_EQ(after, outcome.value);
-    }
-  } else {
-    EXPECT_EQ(SNMP_CLASS_TIMEOUT, call.Status());
-  }
-  if (!sync) {
-    EXPECT_EQ(1, outcome.calls);
-  }
+  call.ExpectAnsweredOrTimedOut(genuine, set, after);
   EXPECT_EQ(genuine ? after : before, contact);
   counters.ExpectMovedBy(drops, 0);
   EXPECT_EQ(0, snmpMessageQueue().GetCount());
@@ -527,9 +518,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, V3ReportToCommunityRequest,
                          ::testing::Combine(::testing::Values(version1, version2c), ::testing::Bool(),
                                             ::testing::Bool()),
                          [](const ::testing::TestParamInfo<CommunityRow>& info) {
-                           return std::string(std::get<0>(info.param) == version1 ? "Version1" : "Version2c") +
-                                  (std::get<1>(info.param) ? "ThenGenuine" : "") +
-                                  (std::get<2>(info.param) ? "_Sync" : "_Async");
+                           return nameOfRow(std::get<0>(info.param) == version1 ? "Version1" : "Version2c",
+                                            info.param);
                          });
 
 // ---- engines of the forger's own ------------------------------------------------------
