@@ -136,21 +136,36 @@ Pdu OneGet() {
   return pdu;
 }
 
-bool SynchronousGet(const std::vector<Datagram>& pool, int threads, double seconds) {
+// A Get to the silent peer from a session of its own, the stream at that
+// session's socket: once made, the stream has started (unless the session
+// did not open).
+struct WaitingGet {
+  WaitingGet(const std::vector<Datagram>& pool, int threads, double seconds) {
+    if (!Opened()) return;
+    stream = StreamAt(pool, threads, session.Port(), seconds);
+    std::this_thread::sleep_until(stream->start);
+  }
+  bool Opened() const { return session.status == 0 && session.Port() != 0; }
+  // Says so when the session did not open.
+  bool Ready() const {
+    if (!Opened()) std::printf("    the session did not open (%d)\n", session.status);
+    return Opened();
+  }
+
   LoopbackUdp silent;
   Session session;
-  if (session.status != 0 || session.Port() == 0) {
-    std::printf("    the session did not open (%d)\n", session.status);
-    return false;
-  }
   CTarget target = SilentTarget(silent);
   Pdu pdu = OneGet();
-  const std::unique_ptr<DatagramStream> streamed = StreamAt(pool, threads, session.Port(), seconds);
-  DatagramStream& stream = *streamed;
-  std::this_thread::sleep_until(stream.start);
+  std::unique_ptr<DatagramStream> stream;
+};
+
+bool SynchronousGet(const std::vector<Datagram>& pool, int threads, double seconds) {
+  WaitingGet get(pool, threads, seconds);
+  if (!get.Ready()) return false;
+  DatagramStream& stream = *get.stream;
   const Clock::time_point start = Clock::now();
   const double startCpu = ThreadCpuMs();
-  const int status = session.snmp.get(pdu, target);
+  const int status = get.session.snmp.get(get.pdu, get.target);
   const double ms = MsBetween(start, Clock::now());
   const double cpu = ThreadCpuMs() - startCpu;
   stream.Join();
@@ -175,20 +190,12 @@ void TakeOutcome(int status, Snmp*, Pdu&, SnmpTarget&, void* data) {
 }
 
 bool AsynchronousGet(const std::vector<Datagram>& pool, int threads, double seconds) {
-  LoopbackUdp silent;
   AsyncOutcome outcome;  // outlives the session, which may call back as it closes
-  Session session;
-  if (session.status != 0 || session.Port() == 0) {
-    std::printf("    the session did not open (%d)\n", session.status);
-    return false;
-  }
-  CTarget target = SilentTarget(silent);
-  Pdu pdu = OneGet();
-  const std::unique_ptr<DatagramStream> streamed = StreamAt(pool, threads, session.Port(), seconds);
-  DatagramStream& stream = *streamed;
-  std::this_thread::sleep_until(stream.start);
+  WaitingGet get(pool, threads, seconds);
+  if (!get.Ready()) return false;
+  DatagramStream& stream = *get.stream;
   const Clock::time_point start = Clock::now();
-  const int sent = session.snmp.get(pdu, target, TakeOutcome, &outcome);
+  const int sent = get.session.snmp.get(get.pdu, get.target, TakeOutcome, &outcome);
   if (sent != 0) {
     std::printf("    the Get did not start (%d: %s)\n", sent, Snmp::error_msg(sent));
     return false;

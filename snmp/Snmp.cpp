@@ -18,9 +18,6 @@
 
 namespace {
 
-const char* const kUnknownEngineIDs = "1.3.6.1.6.3.15.1.1.4.0";
-const char* const kNotInTimeWindows = "1.3.6.1.6.3.15.1.1.2.0";
-
 int live_sessions = 0;
 std::mutex live_sessions_lock;
 
@@ -89,9 +86,9 @@ int next_report_attempt(int attempt, const Pdu& report, const Pdu& request) {
   if (report.get_type() != sNMP_PDU_REPORT || report.get_vb_count() < 1) return 0;
   const Oid& id = report[0].get_oid();
   int next = 0;
-  if (attempt == 1 && id == kUnknownEngineIDs)
+  if (attempt == 1 && id == kUsmStatsUnknownEngineIDs)
     next = 2;
-  else if ((attempt == 1 || attempt == 2) && id == kNotInTimeWindows)
+  else if ((attempt == 1 || attempt == 2) && id == kUsmStatsNotInTimeWindows)
     next = 3;
   // The request itself asked for that counter: the report is its answer.
   if (next && request.get_vb_count() > 0 && request[0].get_oid() == id) return 0;
@@ -865,9 +862,9 @@ int Snmp::report_status(const Oid& report_id) {
     int status;
   } reports[] = {
       {"1.3.6.1.6.3.15.1.1.1.0", SNMPv3_USM_UNSUPPORTED_SECURITY_LEVEL},
-      {"1.3.6.1.6.3.15.1.1.2.0", SNMPv3_USM_NOT_IN_TIME_WINDOW},
+      {kUsmStatsNotInTimeWindows, SNMPv3_USM_NOT_IN_TIME_WINDOW},
       {"1.3.6.1.6.3.15.1.1.3.0", SNMPv3_USM_UNKNOWN_SECURITY_NAME},
-      {"1.3.6.1.6.3.15.1.1.4.0", SNMPv3_USM_UNKNOWN_ENGINEID},
+      {kUsmStatsUnknownEngineIDs, SNMPv3_USM_UNKNOWN_ENGINEID},
       {"1.3.6.1.6.3.15.1.1.5.0", SNMPv3_USM_AUTHENTICATION_FAILURE},
       {"1.3.6.1.6.3.15.1.1.6.0", SNMPv3_USM_DECRYPTION_ERROR},
       {"1.3.6.1.6.3.11.2.1.1.0", SNMPv3_MP_UNSUPPORTED_SECURITY_MODEL},

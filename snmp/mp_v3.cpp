@@ -147,10 +147,10 @@ ReportCounter chooseReportCounter(int errorCode, bool& modelAsReceived, bool& na
       return {"1.3.6.1.6.3.11.2.1.2.0", mp().invalidMsgs, true};
     case SNMPv3_USM_UNKNOWN_ENGINEID:
     case SNMPv3_MP_INVALID_ENGINEID:
-      return {"1.3.6.1.6.3.15.1.1.4.0", usmGetStatsUnknownEngineIDs(), true};
+      return {kUsmStatsUnknownEngineIDs, usmGetStatsUnknownEngineIDs(), true};
     case SNMPv3_USM_NOT_IN_TIME_WINDOW:
     case SNMPv3_MP_NOT_IN_TIME_WINDOW:
-      return {"1.3.6.1.6.3.15.1.1.2.0", usmGetStatsNotInTimeWindows(), true};
+      return {kUsmStatsNotInTimeWindows, usmGetStatsNotInTimeWindows(), true};
     case SNMPv3_MP_UNSUPPORTED_SECURITY_MODEL:
       modelAsReceived = false;
       return {"1.3.6.1.6.3.11.2.1.1.0", mp().unknownSecurityModels, false};
@@ -178,9 +178,6 @@ bool addCounterBinding(snmp_pdu* pdu, const char* dotted, uint32_t value) {
   counter.value.uNumber = value;
   return snmp_add_var(pdu, name.data(), static_cast<int>(name.size()), &counter) != nullptr;
 }
-
-const char* const kNotInTimeWindows = "1.3.6.1.6.3.15.1.1.2.0";
-const char* const kUnknownEngineIDs = "1.3.6.1.6.3.15.1.1.4.0";
 
 // The name of the first binding a parse of the scoped PDU reads, as the
 // decoder read it, on its way to the PDU's own sink; without a sink it stays
@@ -541,11 +538,11 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
         // it resent for nothing, and would end the request it names.
         const bool unauthenticatedClock = it->securityLevel != SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV &&
                                           security_level == SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV &&
-                                          first.Is(kNotInTimeWindows);
+                                          first.Is(kUsmStatsNotInTimeWindows);
         // An agent reports an engine id unknown when the request named
         // another than its own, and names its own: a report that the very
         // engine the request named is unknown is none of its.
-        const bool ownEngineUnknown = it->securityEngineID.len() != 0 && first.Is(kUnknownEngineIDs);
+        const bool ownEngineUnknown = it->securityEngineID.len() != 0 && first.Is(kUsmStatsUnknownEngineIDs);
         accepted = sameOrEmpty(security_engine_id, it->securityEngineID) &&
                    (security_model == it->securityModel || security_model == SNMP_SECURITY_MODEL_USM) &&
                    (security_name == it->securityName || security_name == "initial") && !unauthenticatedClock &&

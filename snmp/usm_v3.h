@@ -219,6 +219,9 @@ int usmCommitKeyUpdate(std::unique_ptr<UsmKeyUpdate> update, int commitType);
 void usmAbortKeyUpdate(std::unique_ptr<UsmKeyUpdate> update);
 
 // ---- statistics (RFC 3414 usmStats) ----
+// The names of the two counters whose reports ask for a resend, as reports carry them.
+inline constexpr const char* kUsmStatsNotInTimeWindows = "1.3.6.1.6.3.15.1.1.2.0";
+inline constexpr const char* kUsmStatsUnknownEngineIDs = "1.3.6.1.6.3.15.1.1.4.0";
 uint32_t usmGetStatsUnsupportedSecLevels();
 uint32_t usmGetStatsNotInTimeWindows();
 uint32_t usmGetStatsUnknownUserNames();
