@@ -145,6 +145,13 @@ class Call {
       PlatformClockAdvance(kRestOfTheTry);
     return WaitFor([this] { return Ended(); });
   }
+  // The row's line: what came for the request (in a column `width` wide),
+  // the form, how the Set ended, the responses dropped and the agent's value.
+  void Print(const char* what, int width, bool genuine, uint32_t dropped, const char* contact) const {
+    std::printf("%-*s%-12s %-5s: status %d, dropped responses +%u, sysContact %s\n", width, what,
+                genuine ? " then genuine" : "", sync_ ? "sync" : "async", Status(), static_cast<unsigned>(dropped),
+                contact);
+  }
   // Adds a failure unless the Set ended as a row that waited on ends: with
   // the genuine answer, `after` written, or with its time-out.
   void ExpectAnsweredOrTimedOut(bool genuine, const Pdu& set, const std::string& after) const {
@@ -235,6 +242,31 @@ class RelayedSession : public ::testing::Test {
   }
   UTarget targetAt(const V3Relay& relay, const char* user) const { return targetAt(relay.address(), user); }
 
+  // The agent's sysContact set to `before`, then a first Get of the target's
+  // user at `level` through the relay, passed on whole: the agent's discovery
+  // and time-window Reports and the Get itself.
+  void MeetAgent(UTarget& target, int level, const std::string& before) {
+    ASSERT_TRUE(WriteContact(*agent, before));
+    Pdu first = pduOf(level, kSysName);
+    ASSERT_EQ(0, session->get(first, target)) << "discovery, clock and a first Get, all passed on";
+  }
+  // The Set started and kept by the relay (what comes from the session after
+  // it as `later` says); `request` is what the session sent.
+  void StartKeptSet(V3Relay& relay, V3Relay::Later later, Call& call, Pdu& set, SnmpTarget& target,
+                    V3Request* request) {
+    relay.KeepNext(later);
+    ASSERT_EQ(0, call.Set(*session, set, target));
+    Bytes kept;
+    ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
+    ASSERT_TRUE(ReadV3Request(kept, request));
+    ASSERT_EQ(sNMP_PDU_SET, request->pduType);
+  }
+  // Nothing of the row's requests is left in the queue or the message cache.
+  static void ExpectNothingPending() {
+    EXPECT_EQ(0, snmpMessageQueue().GetCount());
+    EXPECT_EQ(0u, mpGetCacheSize());
+  }
+
   SnmpdHarness* agent = nullptr;
   Snmp* session = nullptr;
   // Here, not on a test's stack: a callback may still come from TearDown.
@@ -254,24 +286,15 @@ TEST_P(V3RelayedAnswer, RefusedAnswerLeavesTheRequestWaiting) {
   const bool sync = std::get<2>(GetParam());
   const int level = AtAuthPriv(forgery) ? SNMP_SECURITY_LEVEL_AUTH_PRIV : SNMP_SECURITY_LEVEL_AUTH_NOPRIV;
   const std::string before = FreshContact("before"), after = FreshContact("after");
-  ASSERT_TRUE(WriteContact(*agent, before));
-
   V3Relay relay(agent->port());
   UTarget target = targetAt(relay, AtAuthPriv(forgery) ? kPrivUser : kMd5User);
-  Pdu first = pduOf(level, kSysName);
-  ASSERT_EQ(0, session->get(first, target)) << "discovery, clock and a first Get, all passed on";
+  ASSERT_NO_FATAL_FAILURE(MeetAgent(target, level, before));
   const EngineCounters counters;
 
-  relay.KeepNext();
   Pdu set = pduOf(level, kSysContact, after);
   Call call(sync, &outcome);
-  ASSERT_EQ(0, call.Set(*session, set, target));
-
-  Bytes kept;
-  ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
   V3Request request;
-  ASSERT_TRUE(ReadV3Request(kept, &request));
-  ASSERT_EQ(sNMP_PDU_SET, request.pduType);
+  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relay, V3Relay::kPassLater, call, set, target, &request));
   const std::vector<Bytes> forged = Forge(forgery, request);
   if (forgery == Forgery::kVersion2c) {
     // Nothing counts its drop: it must be dropped for its version, not for a fault of its own.
@@ -300,13 +323,10 @@ TEST_P(V3RelayedAnswer, RefusedAnswerLeavesTheRequestWaiting) {
   ASSERT_TRUE(call.WaitEnd());
   call.ExpectAnsweredOrTimedOut(genuine, set, after);
   const std::string contact = ContactOf(*agent);
-  std::printf("%-22s%-12s %-5s: status %d, dropped responses +%u, sysContact %s\n", ForgeryName(forgery),
-              genuine ? " then genuine" : "", sync ? "sync" : "async", call.Status(),
-              static_cast<unsigned>(counters.Dropped() - 1), contactState(contact, before, after));
+  call.Print(ForgeryName(forgery), 22, genuine, counters.Dropped() - 1, contactState(contact, before, after));
   counters.ExpectMovedBy(forgery, static_cast<int>(forged.size()));
   EXPECT_EQ(genuine ? after : before, contact);
-  EXPECT_EQ(0, snmpMessageQueue().GetCount());
-  EXPECT_EQ(0u, mpGetCacheSize());
+  ExpectNothingPending();
 }
 
 // A row's name: what came for the request, then whether the genuine answer
@@ -343,12 +363,9 @@ TEST_P(V3RelayedReport, OnlyATakenReportEndsTheRequest) {
   const bool taken = forgery == ReportForgery::kWrongDigests;
   const int level = AtAuthPriv(forgery) ? SNMP_SECURITY_LEVEL_AUTH_PRIV : SNMP_SECURITY_LEVEL_AUTH_NOPRIV;
   const std::string before = FreshContact("before"), after = FreshContact("after");
-  ASSERT_TRUE(WriteContact(*agent, before));
-
   V3Relay relay(agent->port());
   UTarget target = targetAt(relay, AtAuthPriv(forgery) ? kPrivUser : kMd5User);
-  Pdu first = pduOf(level, kSysName);
-  ASSERT_EQ(0, session->get(first, target)) << "discovery, clock and a first Get, all passed on";
+  ASSERT_NO_FATAL_FAILURE(MeetAgent(target, level, before));
   OctetStr engine;
   ASSERT_EQ(SNMPv3_MP_OK, mpGetFromEngineIDTable(engine, OctetStr(relay.address().c_str())));
   const AgentClock clock(engine);
@@ -356,15 +373,10 @@ TEST_P(V3RelayedReport, OnlyATakenReportEndsTheRequest) {
   const EngineCounters counters;
 
   // A resend would be held by the relay, never reach the agent.
-  relay.KeepNext(V3Relay::kHoldLater);
   Pdu set = pduOf(level, kSysContact, after);
   Call call(sync, &outcome);
-  ASSERT_EQ(0, call.Set(*session, set, target));
-  Bytes kept;
-  ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
   V3Request request;
-  ASSERT_TRUE(ReadV3Request(kept, &request));
-  ASSERT_EQ(sNMP_PDU_SET, request.pduType);
+  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relay, V3Relay::kHoldLater, call, set, target, &request));
   ASSERT_EQ(Bytes(engine.data(), engine.data() + engine.len()), request.engineID);
   const int sent = relay.FromSession();
 
@@ -409,9 +421,7 @@ TEST_P(V3RelayedReport, OnlyATakenReportEndsTheRequest) {
   const std::string contact = ContactOf(*agent);
   // Less the sentinel, unless the request ended before it came.
   const uint32_t dropped = counters.Dropped() - std::min(counters.Dropped(), sentinels);
-  std::printf("%-35s%-12s %-5s: status %d, dropped responses +%u, sysContact %s\n", ReportForgeryName(forgery),
-              genuine ? " then genuine" : "", sync ? "sync" : "async", call.Status(), static_cast<unsigned>(dropped),
-              contactState(contact, before, after));
+  call.Print(ReportForgeryName(forgery), 35, genuine, dropped, contactState(contact, before, after));
   if (taken) {
     EXPECT_EQ(SNMPv3_USM_AUTHENTICATION_FAILURE, call.Status());
   } else {
@@ -424,8 +434,7 @@ TEST_P(V3RelayedReport, OnlyATakenReportEndsTheRequest) {
     EXPECT_EQ(SNMPv3_USM_UNKNOWN_ENGINEID, usmGetTime(octets(OtherEngineID(request.engineID)), boots, time))
         << "the forged engine is in the time table";
   }
-  EXPECT_EQ(0, snmpMessageQueue().GetCount());
-  EXPECT_EQ(0u, mpGetCacheSize());
+  ExpectNothingPending();
 }
 
 std::string reportRowName(const ::testing::TestParamInfo<ReportRow>& info) {
@@ -504,14 +513,12 @@ TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
   const std::string contact = ContactOf(*agent);
   // Less the sentinel, unless the request ended before it came.
   const uint32_t dropped = counters.Dropped() - std::min(counters.Dropped(), 1u);
-  std::printf("Version%-3s%-12s %-5s: status %d, dropped responses +%u, sysContact %s\n",
-              version == version1 ? "1" : "2c", genuine ? " then genuine" : "", sync ? "sync" : "async",
-              call.Status(), static_cast<unsigned>(dropped), contactState(contact, before, after));
+  call.Print(version == version1 ? "Version1" : "Version2c", 10, genuine, dropped,
+             contactState(contact, before, after));
   call.ExpectAnsweredOrTimedOut(genuine, set, after);
   EXPECT_EQ(genuine ? after : before, contact);
   counters.ExpectMovedBy(drops, 0);
-  EXPECT_EQ(0, snmpMessageQueue().GetCount());
-  EXPECT_EQ(0u, mpGetCacheSize());
+  ExpectNothingPending();
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, V3ReportToCommunityRequest,
@@ -562,21 +569,15 @@ TEST_P(V3ForgedEngines, NeitherTimeTableNorUsersTakeThem) {
   ASSERT_FALSE(secondEngine.empty());
   ASSERT_NE(firstEngine, secondEngine) << "the two agents share an engine id";
   const std::string before = FreshContact("before"), after = FreshContact("after");
-  ASSERT_TRUE(WriteContact(*agent, before));
-
   V3Relay relay(agent->port());
   UTarget target = targetAt(relay, kMd5User);
-  Pdu first = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysName);
-  ASSERT_EQ(0, session->get(first, target)) << "discovery, clock and a first Get, all passed on";
+  ASSERT_NO_FATAL_FAILURE(MeetAgent(target, SNMP_SECURITY_LEVEL_AUTH_NOPRIV, before));
   const int usersBefore = usmGetUsmUserCount();
 
-  relay.KeepNext(V3Relay::kHoldLater);
   Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, after);
-  ASSERT_EQ(0, session->set(set, target, onAnswer, &outcome));
-  Bytes kept;
-  ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
+  Call call(false, &outcome);
   V3Request request;
-  ASSERT_TRUE(ReadV3Request(kept, &request));
+  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relay, V3Relay::kHoldLater, call, set, target, &request));
   ASSERT_EQ(firstEngine, request.engineID);
 
   const std::vector<Bytes> engines = ForgedEngineIDs(kForgedEngines);
@@ -647,8 +648,7 @@ TEST_P(V3ForgedEngines, NeitherTimeTableNorUsersTakeThem) {
     EXPECT_EQ(SNMPv3_MP_OK, mpGetFromEngineIDTable(learnt, OctetStr(secondAddress.c_str())));
     EXPECT_EQ(secondEngine, Bytes(learnt.data(), learnt.data() + learnt.len()));
   }
-  EXPECT_EQ(0, snmpMessageQueue().GetCount());
-  EXPECT_EQ(0u, mpGetCacheSize());
+  ExpectNothingPending();
 }
 
 INSTANTIATE_TEST_SUITE_P(Responses, V3ForgedEngines, ::testing::Bool(),
@@ -696,8 +696,7 @@ TEST_P(V3UnsentResend, CallbackGetsTheRequestBack) {
   PlatformClockAdvance(kPastTheTry);
   SNMPProcessPendingEvents();
   EXPECT_EQ(1, outcome.calls);
-  EXPECT_EQ(0, snmpMessageQueue().GetCount());
-  EXPECT_EQ(0u, mpGetCacheSize());
+  ExpectNothingPending();
   EXPECT_EQ(before, ContactOf(*agent));
 }
 

@@ -28,14 +28,17 @@ const char* const kForgedValue = "forged by the relay";
 
 // ---- encoding, minimal definite lengths ---------------------------------------
 
-Bytes Integer(int32_t value) {
+// The two's-complement content of an INTEGER or a Counter32: its shortest
+// form, leading bytes that only repeat the sign gone.
+Bytes IntegerContent(int64_t value) {
   Bytes bytes;
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>(value >> shift));
-  // Leading bytes that only repeat the sign go.
+  for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>(value >> shift));
   while (bytes.size() > 1 && ((bytes[0] == 0x00 && !(bytes[1] & 0x80)) || (bytes[0] == 0xFF && (bytes[1] & 0x80))))
     bytes.erase(bytes.begin());
-  return BerTlv(0x02, bytes);
+  return bytes;
 }
+
+Bytes Integer(int32_t value) { return BerTlv(0x02, IntegerContent(value)); }
 
 Bytes Octets(const Bytes& bytes) { return BerTlv(0x04, bytes); }
 Bytes Octets(const std::string& text) { return Octets(Bytes(text.begin(), text.end())); }
@@ -63,13 +66,8 @@ Bytes ObjectIdContent(const char* dotted) {
   return content;
 }
 
-Bytes Counter32(uint32_t value) {
-  Bytes bytes;
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>(value >> shift));
-  while (bytes.size() > 1 && bytes[0] == 0x00 && !(bytes[1] & 0x80)) bytes.erase(bytes.begin());
-  if (bytes[0] & 0x80) bytes.insert(bytes.begin(), 0x00);  // unsigned: no sign bit
-  return BerTlv(0x41, bytes);
-}
+// Unsigned: a value with its top bit set keeps a leading zero byte.
+Bytes Counter32(uint32_t value) { return BerTlv(0x41, IntegerContent(value)); }
 
 // A Response with the request's bindings, each with the forged text.
 Bytes ResponsePdu(int32_t requestID, const std::vector<Bytes>& oids) {
