@@ -531,20 +531,6 @@ INSTANTIATE_TEST_SUITE_P(Versions, V3ReportToCommunityRequest,
 
 // ---- engines of the forger's own ------------------------------------------------------
 
-// A second agent, with an engine of its own; started on first use.
-SnmpdHarness* secondAgent() {
-  static std::unique_ptr<SnmpdHarness> second;
-  static std::string failure;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    auto harness = std::make_unique<SnmpdHarness>();
-    if (harness->Start(&failure)) second = std::move(harness);
-  }
-  if (!second) ADD_FAILURE() << "second snmpd: " << failure;
-  return second.get();
-}
-
 // More engines than the time table has room for.
 const int kForgedEngines = 130;
 // Sent between two sentinels: the session's socket never holds more than these.
@@ -562,7 +548,7 @@ class V3ForgedEngines : public RelayedSession, public ::testing::WithParamInterf
 
 TEST_P(V3ForgedEngines, NeitherTimeTableNorUsersTakeThem) {
   const bool authenticated = GetParam();
-  SnmpdHarness* second = secondAgent();
+  SnmpdHarness* second = SnmpdHarness::Second();
   ASSERT_NE(nullptr, second);
   const Bytes firstEngine = EngineIDOf(*agent), secondEngine = EngineIDOf(*second);
   ASSERT_FALSE(firstEngine.empty());

@@ -129,15 +129,28 @@ std::string SnmpdHarness::RunTool(const std::string& tool, const std::string& ar
   return RunCommand(command, status);
 }
 
-SnmpdHarness* SnmpdHarness::Shared() {
-  static std::unique_ptr<SnmpdHarness> shared;
-  static bool tried = false;
-  static std::string failure;
-  if (!tried) {
-    tried = true;
+struct SnmpdHarness::Slot {
+  std::unique_ptr<SnmpdHarness> agent;
+  bool tried = false;
+  std::string failure;
+};
+
+SnmpdHarness* SnmpdHarness::StartedOnce(Slot& slot, const char* label) {
+  if (!slot.tried) {
+    slot.tried = true;
     auto harness = std::make_unique<SnmpdHarness>();
-    if (harness->Start(&failure)) shared = std::move(harness);
+    if (harness->Start(&slot.failure)) slot.agent = std::move(harness);
   }
-  if (!shared) ADD_FAILURE() << "private snmpd: " << failure;
-  return shared.get();
+  if (!slot.agent) ADD_FAILURE() << label << ": " << slot.failure;
+  return slot.agent.get();
+}
+
+SnmpdHarness* SnmpdHarness::Shared() {
+  static Slot shared;
+  return StartedOnce(shared, "private snmpd");
+}
+
+SnmpdHarness* SnmpdHarness::Second() {
+  static Slot second;
+  return StartedOnce(second, "second snmpd");
 }

@@ -44,8 +44,16 @@ class SnmpdHarness {
   // One agent per test program, started on first use; nullptr (and a gtest
   // failure) when it cannot start.
   static SnmpdHarness* Shared();
+  // A second agent, with an engine of its own, started on first use as the
+  // shared one is.
+  static SnmpdHarness* Second();
 
  private:
+  // The agent kept in `slot`, started on its first call; `label` names it in
+  // the failure.
+  struct Slot;
+  static SnmpdHarness* StartedOnce(Slot& slot, const char* label);
+
   TempDir dir_;
   std::vector<std::string> extra_config_;
   uint16_t port_ = 0;
