@@ -281,18 +281,21 @@ int DroppedByMessageProcessing(Forgery forgery, int datagrams) {
   return forgery == Forgery::kUnknownUser || forgery == Forgery::kVersion2c ? 0 : datagrams;
 }
 
-Bytes Sentinel(const V3Request& request) {
+namespace {
+
+// An unauthenticated Response of `user` under a msgID the session never used.
+Bytes SentinelOf(const V3Request& request, const std::string& user) {
   V3Answer a = AnswerTo(request);
+  a.user = user;
   a.msgID = request.msgID ^ 0x20000000;
   return Build(a);
 }
 
-Bytes UnknownUserSentinel(const V3Request& request) {
-  V3Answer a = AnswerTo(request);
-  a.user = kStranger;
-  a.msgID = request.msgID ^ 0x20000000;
-  return Build(a);
-}
+}  // namespace
+
+Bytes Sentinel(const V3Request& request) { return SentinelOf(request, request.user); }
+
+Bytes UnknownUserSentinel(const V3Request& request) { return SentinelOf(request, kStranger); }
 
 // ---- Reports ----------------------------------------------------------------------
 
