@@ -140,8 +140,13 @@ int wait_for_events(long cap_ms, ReadySets& ready) {
   return select(ready.maxfds, &ready.readfds, &ready.writefds, &ready.exceptfds, &limit) > 0;
 }
 
-// One pass: select without waiting, handle what is ready, until nothing is;
-// then the retries. Readiness comes from a select under the process lock,
+// One pass: round after round, select without waiting and handle what is
+// ready, until nothing is ready, the pass has read kSnmpPassMostReads rounds
+// or kSnmpPassMostMs have gone by since it took the process lock; then the
+// retries. The clock is read once the lock is held (a pass that waited for it
+// starts its time then) and again after every round's handling, callbacks
+// included; the time is judged between rounds, so a pass may run one round
+// past its bound. Readiness comes from a select under the process lock,
 // with one exception: `first`, the sets a select made just before the lock
 // was taken, stand for the pass's first select when no pass ran in between
 // (the pass count did not move). Only passes read sockets, and every
@@ -150,14 +155,13 @@ int wait_for_events(long cap_ms, ReadySets& ready) {
 // those sockets since; any other select made before the lock may be stale,
 // and a receive on a drained socket waits for ever with the lock held.
 // With `request_id`, the pass ends as soon as that request is answered: its
-// caller returns, and later passes take what else is ready.
-// A pass reads a bounded number of rounds for a bounded time (see
-// kSnmpPassMostReads): what is left waits in the socket for the next pass,
-// and the retry step runs at the end of every pass, so that neither the
-// caller's thread nor a deadline waits on a stream of datagrams.
+// caller returns, and later passes take what else is ready. What a pass
+// leaves waits in the socket for the next one, and the retry step runs at
+// the end of every pass, so that neither the caller's thread nor a deadline
+// waits on a stream of datagrams.
 int run_pass(const ReadySets* first, unsigned long request_id) {
-  msec now;
   SnmpSynchronize guard(process_lock());
+  msec now;
   msec stop(now);
   stop += kSnmpPassMostMs;
   CEventList& list = CEventList::instance();
@@ -180,11 +184,11 @@ int run_pass(const ReadySets* first, unsigned long request_id) {
       timeval zero = {0, 0};
       const int ready = select(maxfds, &readfds, &writefds, &exceptfds, &zero);
       pass_count.fetch_add(1);
-      now.refresh();
       if (ready <= 0) break;
     }
     list.HandleEvents(maxfds, readfds, writefds, exceptfds);
     pass_count.fetch_add(1);
+    now.refresh();
   }
   return list.DoRetries(now);
 }

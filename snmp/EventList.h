@@ -74,10 +74,13 @@ class CEventList : public CEvents {
 
 // A pass reads the ready sockets in rounds, one datagram from each ready
 // socket a round, for at most this many rounds and this many milliseconds,
-// then runs the resends and time-outs that are due. A stream of datagrams
-// faster than a pass can read thus never holds its caller longer than that,
-// nor keeps a deadline waiting: what is left is read by the next pass, and
-// what the system drops meanwhile is lost like any lost datagram.
+// then runs the resends and time-outs that are due. The time is judged
+// between rounds, from when the pass took the process lock: a pass may run
+// one round (and the callbacks that round's answers call) past its 10 ms. A
+// stream of datagrams faster than a pass can read thus never holds its
+// caller much longer than that, nor keeps a deadline waiting: what is left
+// is read by the next pass, and what the system drops meanwhile is lost like
+// any lost datagram.
 constexpr int kSnmpPassMostReads = 128;
 constexpr long kSnmpPassMostMs = 10;
 

@@ -115,14 +115,20 @@ int CSNMPMessage::SetPdu(int status, Pdu&& answer) {
 
 bool CSNMPMessage::TimesOut() const { return !m_received && retries() <= 0; }
 
+void CSNMPMessage::EndWithTimeout() {
+  m_received = 1;
+  m_status = m_timeout_status;
+  SetSendTime();  // as an answered one's, until its caller takes it
+}
+
 int CSNMPMessage::ResendMessage() {
   if (m_received) {
     SetSendTime();
     return 0;
   }
   if (retries() <= 0) {
-    Callback(SNMP_CLASS_TIMEOUT);
-    return SNMP_CLASS_TIMEOUT;
+    Callback(m_timeout_status);
+    return m_timeout_status;
   }
   if (m_target)
     m_target->set_retry(m_target->get_retry() - 1);
@@ -286,8 +292,8 @@ int CSNMPMessageQueue::HandleEvents(int maxfds, const fd_set& readfds, const fd_
     if (SNMPPassCount() != pass) break;  // a callback's pass may have read it (see SNMPPassCount)
     Pdu answer;
     set_request_id(&answer, 0);
-    bool v3_answer = false;
-    const int status = receive_snmp_response(fd, answer, &v3_answer);
+    SnmpReceived received;
+    const int status = receive_snmp_response(fd, answer, received);
     CSNMPMessage* entry;
     {
       SnmpSynchronize guard(m_lock);
@@ -296,7 +302,17 @@ int CSNMPMessageQueue::HandleEvents(int maxfds, const fd_set& readfds, const fd_
       // A request is answered in its own version only: a version 1 or 2c
       // datagram that names an SNMPv3 request's id is no answer to it, as it
       // bypasses its security, nor is an SNMPv3 message to a community one.
-      if (entry->IsV3() != v3_answer) continue;
+      if (entry->IsV3() != received.v3) continue;
+      // One that has its answer, or its time-out, takes no other.
+      if (entry->GetReceived()) continue;
+      // An SNMPv3 answer is taken by its request, which went where it went:
+      // only now does the engine learn from it.
+      if (received.v3) {
+        const int taken = mpTakeAnswer(received.answer, static_cast<const UdpAddress&>(entry->Destination()),
+                                       received.sender);
+        if (taken == SNMPv3_USM_UNKNOWN_ENGINEID) entry->SetTimeoutStatus(taken);
+        if (taken != SNMPv3_MP_OK) continue;
+      }
       entry->SetPdu(status, std::move(answer));
       // A synchronous entry (no callback) stays, marked received, for the
       // caller blocked on it. An asynchronous one is unlinked before its
@@ -312,7 +328,7 @@ int CSNMPMessageQueue::HandleEvents(int maxfds, const fd_set& readfds, const fd_
 
 int CSNMPMessageQueue::DoRetries(const msec& now) {
   SnmpSynchronize guard(m_lock);
-  int status = 0;
+  int status = 0, failed = 0;
   for (;;) {
     CSNMPMessage* entry = FirstDeadline();
     if (!entry || entry->SendTime() > now) break;
@@ -321,6 +337,18 @@ int CSNMPMessageQueue::DoRetries(const msec& now) {
     // touched the queue then).
     const auto next = Unlink(entry);
     if (entry->TimesOut()) {
+      // The engine learnt for its agent may be stale (a device reset or
+      // replaced) or forged: the next request there discovers it again.
+      if (entry->IsV3() && entry->Destination().get_type() == type_udp)
+        mpForgetEngineOf(static_cast<const UdpAddress&>(entry->Destination()));
+      // The caller blocked on a synchronous one takes its time-out from it.
+      if (entry->IsSync()) {
+        entry->EndWithTimeout();
+        status = entry->TimeoutStatus();
+        m_entries.insert(next, entry);
+        SetCount(m_entries.size());
+        continue;
+      }
       m_lock.unlock();
       status = entry->ResendMessage();  // the time-out callback
       delete entry;
@@ -330,9 +358,11 @@ int CSNMPMessageQueue::DoRetries(const msec& now) {
     status = entry->ResendMessage();
     m_entries.insert(next, entry);
     SetCount(m_entries.size());
-    if (status != 0) break;
+    // A resend that could not leave is tried again at its next deadline,
+    // which it took before the send; the other resends due go out meanwhile.
+    if (status != 0) failed = status;
   }
-  return status;
+  return failed ? failed : status;
 }
 
 int CSNMPMessageQueue::Done() {

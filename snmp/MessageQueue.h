@@ -52,8 +52,17 @@ class CSNMPMessage {
   int SetPdu(int status, Pdu&& answer);
   int GetReceived() const { return m_received; }
   int ResendMessage();
-  // True when ResendMessage would end the request with its time-out callback.
+  // True when ResendMessage would end the request with its time-out.
   bool TimesOut() const;
+  // What the request ends with at its time-out: SNMP_CLASS_TIMEOUT, unless
+  // the agent said meanwhile that its engine changed (1410).
+  int TimeoutStatus() const { return m_timeout_status; }
+  void SetTimeoutStatus(int status) { m_timeout_status = status; }
+  // A synchronous request ends at its time-out as if answered with its
+  // time-out status, the caller's Pdu untouched, for the caller blocked on it.
+  void EndWithTimeout();
+  bool IsSync() const { return !m_own_pdu; }
+  const Address& Destination() const { return *m_destination; }
   // Runs the callback at most once: 0 when it ran, 1 without one.
   int Callback(int status);
   bool HasCallback() const { return m_callback != nullptr; }
@@ -86,6 +95,7 @@ class CSNMPMessage {
   void* m_data = nullptr;
   int m_status = 0;
   int m_received = 0;
+  int m_timeout_status = SNMP_CLASS_TIMEOUT;
 };
 
 class CSNMPMessageQueue : public CEvents {
@@ -103,9 +113,10 @@ class CSNMPMessageQueue : public CEvents {
   CSNMPMessage* GetEntry(unsigned long id);
   // The entry its owner knows by `id` (KnownAs). The caller holds the queue's lock.
   CSNMPMessage* GetRequest(unsigned long id);
-  // For the caller blocked on a request: 1 when it was answered (the answer
-  // and its status are in `pdu` and `status`, and the entry is gone), 0 while
-  // it waits, -1 when it has no entry (it timed out or its session closed).
+  // For the caller blocked on a request: 1 when it was answered or timed out
+  // (the answer, or the request as sent, and the status are in `pdu` and
+  // `status`, and the entry is gone), 0 while it waits, -1 when it has no
+  // entry (it was cancelled or its session closed).
   int TakeAnswer(unsigned long id, int& status, Pdu& pdu);
   // Takes the request its owner knows by `id` out of the queue without
   // calling back; the caller owns the entry then (null when there is none).

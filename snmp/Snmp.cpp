@@ -202,11 +202,6 @@ int encode_v3(Pdu& pdu, SnmpTarget& target, const UdpAddress& destination, const
   return message.load(pdu, OctetStr(), version3, &engine_id, &security_name, security_model);
 }
 
-void remember_engine(const OctetStr& engine_id, const UdpAddress& sender) {
-  std::lock_guard<std::recursive_mutex> guard(mpEngineIDTableLock());
-  mpAddToEngineIDTable(engine_id, OctetStr(IpAddress(sender).get_printable()), sender.get_port());
-}
-
 }  // namespace
 
 // ---- construction ------------------------------------------------------------------
@@ -679,21 +674,22 @@ int send_snmp_request(int socket, unsigned char* bytes, unsigned int length, con
   return sent == static_cast<int>(length) ? 0 : -1;
 }
 
-int receive_snmp_response(int socket, Pdu& pdu, bool* v3_answer) {
+int receive_snmp_response(int socket, Pdu& pdu, SnmpReceived& received) {
   SnmpMessage message;
   sockaddr_in from;
+  received.v3 = false;
   if (int status = receive_message(socket, message, from)) return status;
   const bool v3 = message.is_v3_message();
-  if (v3_answer) *v3_answer = v3;
+  received.v3 = v3;
   int status = 0;
   if (v3) {
-    // Only SNMPv3 needs the sender as an address (reports, the engine table).
-    const UdpAddress sender = udp_from(from);
+    // Only SNMPv3 needs the sender as an address (reports, the probe's answer).
+    received.sender = udp_from(from);
     snmp_version version;
     OctetStr engine_id, security_name;
     int32_t security_model = 0;
-    status = message.unloadv3(pdu, version, engine_id, security_name, security_model, sender);
-    if (status == 0) remember_engine(engine_id, sender);
+    status = message.unloadv3(pdu, version, engine_id, security_name, security_model, received.sender,
+                              &received.answer);
   } else {
     OctetStr community;
     snmp_version version;
@@ -705,9 +701,9 @@ int receive_snmp_response(int socket, Pdu& pdu, bool* v3_answer) {
   const bool answer_type = type == sNMP_PDU_RESPONSE || (v3 && type == sNMP_PDU_REPORT);
   // What could not be decoded, and an SNMPv3 message that message processing
   // or the security model refused (an unauthenticated copy, another user's,
-  // engine's or context's, an unknown msgID, a report that does not parse),
-  // is no answer either, whatever request id it names: the request waits on
-  // for the genuine one.
+  // engine's, context's or request's, an unknown msgID, a report that does
+  // not parse), is no answer either, whatever request id it names: the
+  // request waits on for the genuine one.
   const bool taken = status == 0;
   if (!answer_type || !taken) {
     set_request_id(&pdu, 0);
@@ -732,7 +728,6 @@ int receive_snmp_notification(int socket, Pdu& pdu, SnmpTarget*& target) {
     if (!user) return SNMP_CLASS_RESOURCE_UNAVAIL;
     user->set_version(version);
     user->set_engine_id(engine_id);
-    remember_engine(engine_id, sender);
     target = user;
   } else {
     OctetStr community;

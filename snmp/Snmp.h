@@ -9,6 +9,7 @@
 #include "Pdu.h"
 #include "SnmpCollection.h"
 #include "Target.h"
+#include "mp_v3.h"
 #include "msec.h"
 
 class SnmpMessage;
@@ -98,11 +99,20 @@ class Snmp {
 
 // One datagram to a UDP address: 0, or -1.
 int send_snmp_request(int socket, unsigned char* bytes, unsigned int length, const Address& to);
+// What the receive step knows of a datagram besides its PDU.
+struct SnmpReceived {
+  bool v3 = false;  // it came as an SNMPv3 message
+  UdpAddress sender;
+  MpAnswer answer;  // SNMPv3: the request it answers, for mpTakeAnswer
+};
 // One answer from the socket: 0, the agent's error status, or a failure.
-// A datagram that answers nothing leaves the request id 0. `v3_answer`, when
-// given, tells whether it came as an SNMPv3 message.
-int receive_snmp_response(int socket, Pdu& pdu, bool* v3_answer = nullptr);
+// A datagram that answers nothing leaves the request id 0. Nothing of the
+// SNMPv3 engine's state changes here: an SNMPv3 answer changes it only once
+// its request's owner takes it (mpTakeAnswer with `received.answer`).
+int receive_snmp_response(int socket, Pdu& pdu, SnmpReceived& received);
 // One notification and a new target for its sender (the caller deletes it).
+// It answers no request: a Response or Report is refused, and nothing of the
+// SNMPv3 engine's state changes.
 int receive_snmp_notification(int socket, Pdu& pdu, SnmpTarget*& target);
 // Hands the outcome of an asynchronous SNMPv3 request to the user's callback,
 // after resending it for a discovery or time-window report. When that resend

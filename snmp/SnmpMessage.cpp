@@ -339,7 +339,8 @@ int SnmpMessage::load(const Pdu& pdu, const OctetStr& community, snmp_version ve
 }
 
 int SnmpMessage::unload(Pdu& pdu, OctetStr& community, snmp_version& version, OctetStr* engine_id,
-                        OctetStr* security_name, int32_t* security_model, const UdpAddress* from) {
+                        OctetStr* security_name, int32_t* security_model, const UdpAddress* from,
+                        MpAnswer* answer) {
   pdu.clear_for_reuse();
   if (!valid_flag) return SNMP_CLASS_INVALID;
   RecordHolder holder{snmp_pdu_create(0)};
@@ -353,11 +354,9 @@ int SnmpMessage::unload(Pdu& pdu, OctetStr& community, snmp_version& version, Oc
     int32_t level = 0;
     int status = mpSnmpParse(raw, databuff.data(), static_cast<int>(databuff.size()), *engine_id, *security_name,
                              context_engine_id, context_name, level, *security_model, version,
-                             from ? *from : UdpAddress());
+                             from ? *from : UdpAddress(), answer);
     if (status != SNMPv3_MP_OK) {
       pdu.clear_for_reuse();  // what the parse had read is no answer
-      set_request_id(&pdu, raw->reqid);
-      pdu.set_type(static_cast<unsigned short>(raw->command));
       return status;
     }
     pdu.set_context_engine_id(context_engine_id);
@@ -413,9 +412,9 @@ int SnmpMessage::unload(Pdu& pdu, OctetStr& community, snmp_version& version, Oc
 }
 
 int SnmpMessage::unloadv3(Pdu& pdu, snmp_version& version, OctetStr& engine_id, OctetStr& security_name,
-                          int32_t& security_model, const UdpAddress& from) {
+                          int32_t& security_model, const UdpAddress& from, MpAnswer* answer) {
   OctetStr unused_community;
-  return unload(pdu, unused_community, version, &engine_id, &security_name, &security_model, &from);
+  return unload(pdu, unused_community, version, &engine_id, &security_name, &security_model, &from, answer);
 }
 
 bool SnmpMessage::is_v3_message() const {

@@ -12,6 +12,8 @@
 #include "Pdu.h"
 #include "snmp_constants.h"
 
+struct MpAnswer;
+
 // Copies a binding's value into `smival`. Strings, addresses and identifiers
 // get an allocated copy that freeSmivalDescriptor releases. 0; -2 when memory
 // runs out; -3 for a syntax the coder does not send (BIT STRING among them).
@@ -43,10 +45,12 @@ class SnmpMessage {
   // processing's status (-10 for a message that holds nothing valid).
   int unload(Pdu& pdu, OctetStr& community, snmp_version& version, OctetStr* engine_id = nullptr,
              OctetStr* security_name = nullptr, int32_t* security_model = nullptr,
-             const UdpAddress* from = nullptr);
-  // The version 3 form, given the sender's address for reports.
+             const UdpAddress* from = nullptr, MpAnswer* answer = nullptr);
+  // The version 3 form, given the sender's address for reports. A Response or
+  // Report is matched to its request and handed back in `answer` (see
+  // mpSnmpParse); without `answer` it is refused.
   int unloadv3(Pdu& pdu, snmp_version& version, OctetStr& engine_id, OctetStr& security_name,
-               int32_t& security_model, const UdpAddress& from);
+               int32_t& security_model, const UdpAddress& from, MpAnswer* answer = nullptr);
 
   bool is_v3_message() const;
 

@@ -278,7 +278,7 @@ int mpAddToEngineIDTable(const OctetStr& engine_id, const OctetStr& host, int po
       return SNMPv3_MP_OK;
     }
   }
-  // Every agent that answers in version 3 lands here; the oldest gives way.
+  // Every agent that answered a request of ours lands here; the oldest gives way.
   if (s.engineIDs.size() >= kMaxEngineIdTableEntries) s.engineIDs.erase(s.engineIDs.begin());
   s.engineIDs.push_back({engine_id, host, port});
   return SNMPv3_MP_OK;
@@ -303,6 +303,49 @@ int mpGetFromEngineIDTable(OctetStr& engine_id, const OctetStr& address) {
   if (slash == std::string::npos) return SNMPv3_MP_ERROR;
   const int port = static_cast<int>(std::strtol(text.c_str() + slash + 1, nullptr, 10));
   return mpGetFromEngineIDTable(engine_id, OctetStr(text.substr(0, slash).c_str()), port);
+}
+
+namespace {
+
+// The table's key for a UDP address: its IPv4 text and its port.
+OctetStr hostOf(const UdpAddress& address) { return OctetStr(IpAddress(address).get_printable()); }
+
+}  // namespace
+
+void mpForgetEngineOf(const UdpAddress& address) {
+  std::lock_guard<std::recursive_mutex> lock(mpEngineIDTableLock());
+  MpState& s = mp();
+  const OctetStr host = hostOf(address);
+  const int port = address.get_port();
+  s.engineIDs.erase(std::remove_if(s.engineIDs.begin(), s.engineIDs.end(),
+                                   [&](const EngineIdEntry& e) { return e.port == port && e.host == host; }),
+                    s.engineIDs.end());
+}
+
+// ---- answers -------------------------------------------------------------------
+
+int mpTakeAnswer(const MpAnswer& answer, const UdpAddress& destination, const UdpAddress& sender) {
+  MpState& s = mp();
+  auto it = findSent(answer.msgID);
+  // Matched by the parse, so still there, unless the request ended meanwhile.
+  if (it == s.cache.end() || it->reqID != answer.reqID) {
+    ++s.droppedResponses;
+    return SNMPv3_MP_UNKNOWN_MSGID;
+  }
+  // A discovery probe asks the agent at its destination for its engine, and
+  // only that agent says which engine it has now.
+  const bool fromDestination = sender == destination;
+  if ((answer.probe || answer.engineChanged) && !fromDestination) {
+    ++s.droppedResponses;
+    return SNMPv3_MP_MATCH_ERROR;
+  }
+  // Not the answer: the request's entry stays for the genuine one, and the
+  // engine is not learnt from an unauthenticated report.
+  if (answer.engineChanged) return SNMPv3_USM_UNKNOWN_ENGINEID;
+  s.cache.erase(it);
+  usmLearn(answer.engineID, answer.learnt);
+  mpAddToEngineIDTable(answer.engineID, hostOf(destination), destination.get_port());
+  return SNMPv3_MP_OK;
 }
 
 // ---- request cache -----------------------------------------------------------
@@ -422,7 +465,8 @@ int mpSnmpBuild(snmp_pdu* pdu, unsigned char* out, int* out_length, const OctetS
 
 int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetStr& security_engine_id,
                 OctetStr& security_name, OctetStr& context_engine_id, OctetStr& context_name,
-                int32_t& security_level, int32_t& security_model, snmp_version& version, const UdpAddress& from) {
+                int32_t& security_level, int32_t& security_model, snmp_version& version, const UdpAddress& from,
+                MpAnswer* answer) {
   MpState& s = mp();
   if (!message || length <= 0 || length > SNMP_MAX_DATAGRAM || !pdu) return SNMPv3_MP_ERROR;
   if (!s.initialised) return SNMPv3_MP_NOT_INITIALIZED;
@@ -469,8 +513,8 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
   security_model = model;
 
   auto state = std::make_unique<SecurityStateReference>();
-  // Set when an answer comes from an engine not learnt yet (usmProcessMsg).
-  bool newEngine = false;
+  // What the message would teach about its engine (usmProcessMsg).
+  UsmLearnt learnt;
   // The scoped PDU, decrypted or not, is never longer than the message.
   std::vector<unsigned char> scopedBuffer(static_cast<size_t>(length));
   unsigned char* scoped = scopedBuffer.data();
@@ -479,15 +523,12 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
     if (model == SNMP_SECURITY_MODEL_USM) {
       scopedLength = length;
       int32_t maxResponse = 0;
-      // Only the answer to a request we sent may introduce an engine we do
-      // not know yet: the engine that request went to.
-      const auto sent = findSent(msgID);
-      const bool answersOurRequest = sent != s.cache.end();
-      const OctetStr requestEngine = answersOurRequest ? sent->securityEngineID : OctetStr();
+      // Only what may answer a request we sent may come from an engine we
+      // do not know yet (which engine may, is decided below).
+      const bool answersOurRequest = answer && findSent(msgID) != s.cache.end();
       int usm = usmProcessMsg(maxSize, params, static_cast<int>(paramsLength), paramsPosition, security_level, whole,
                               length, msgData, msgDataLength, security_engine_id, security_name, scoped,
-                              &scopedLength, &maxResponse, *state, answersOurRequest ? &requestEngine : nullptr,
-                              newEngine);
+                              &scopedLength, &maxResponse, *state, answersOurRequest, learnt);
       pdu->maxsize_scopedpdu = static_cast<uint32_t>(maxResponse);
       if (usm == SNMPv3_USM_NOT_IN_TIME_WINDOW)
         error = SNMPv3_MP_NOT_IN_TIME_WINDOW;
@@ -525,28 +566,32 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
     case sNMP_PDU_RESPONSE:
     case sNMP_PDU_REPORT: {
       const bool response = pdu->command == sNMP_PDU_RESPONSE;
-      auto it = findSent(msgID);
+      auto it = answer ? findSent(msgID) : s.cache.end();
       if (it == s.cache.end()) {
         ++s.droppedResponses;
         return SNMPv3_MP_UNKNOWN_MSGID;
       }
-      bool accepted;
+      const bool unauthenticated = security_level == SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV;
+      bool accepted, engineChanged = false;
       if (!response) {
         // An agent reports a message outside its time window authenticated,
-        // and boots and time are taken from an authentic message only: an
-        // unauthenticated one to a request we authenticated could only have
-        // it resent for nothing, and would end the request it names.
-        const bool unauthenticatedClock = it->securityLevel != SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV &&
-                                          security_level == SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV &&
-                                          first.Is(kUsmStatsNotInTimeWindows);
+        // and only to an authenticated request: an unauthenticated one could
+        // only have a request resent for nothing, or move a clock.
+        const bool unauthenticatedClock = unauthenticated && first.Is(kUsmStatsNotInTimeWindows);
         // An agent reports an engine id unknown when the request named
         // another than its own, and names its own: a report that the very
-        // engine the request named is unknown is none of its.
-        const bool ownEngineUnknown = it->securityEngineID.len() != 0 && first.Is(kUsmStatsUnknownEngineIDs);
-        accepted = sameOrEmpty(security_engine_id, it->securityEngineID) &&
+        // engine the request named is unknown is none of its. One that names
+        // another engine says that the agent's engine changed (a device reset
+        // or replaced).
+        const bool unknownEngine = it->securityEngineID.len() != 0 && first.Is(kUsmStatsUnknownEngineIDs);
+        engineChanged = unknownEngine && security_engine_id != it->securityEngineID;
+        // A report answers the request its msgID names and no other: a
+        // request id of another request must not end that one.
+        const bool sameRequest = pdu->reqid == 0 || pdu->reqid == it->reqID;
+        accepted = (sameOrEmpty(security_engine_id, it->securityEngineID) || engineChanged) &&
                    (security_model == it->securityModel || security_model == SNMP_SECURITY_MODEL_USM) &&
                    (security_name == it->securityName || security_name == "initial") && !unauthenticatedClock &&
-                   !ownEngineUnknown;
+                   (!unknownEngine || engineChanged) && sameRequest;
       } else {
         // The context as the request named it: an empty context name is the
         // default context, not any context, and a request that named no
@@ -564,10 +609,23 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
         ++s.droppedResponses;
         return SNMPv3_MP_MATCH_ERROR;
       }
-      if (pdu->command == sNMP_PDU_REPORT && pdu->reqid == 0) pdu->reqid = it->reqID;
-      s.cache.erase(it);
-      // The engine that answered is learnt now that its answer is taken.
-      if (newEngine) usmAddToTimeTable(security_engine_id, 0, 0);
+      if (pdu->reqid == 0) pdu->reqid = it->reqID;
+      // Nothing is kept yet: the request's owner takes the answer (mpTakeAnswer).
+      answer->msgID = msgID;
+      answer->reqID = it->reqID;
+      answer->probe = it->securityEngineID.len() == 0;
+      answer->engineID = security_engine_id;
+      answer->engineChanged = engineChanged;
+      answer->learnt = UsmLearnt();
+      if (!engineChanged) {
+        answer->learnt.newEngine = learnt.newEngine;
+        // The clock of an authentic answer in the request's own user.
+        if (learnt.clock && security_name == it->securityName) {
+          answer->learnt.clock = true;
+          answer->learnt.boots = learnt.boots;
+          answer->learnt.time = learnt.time;
+        }
+      }
       return SNMPv3_MP_OK;
     }
     case sNMP_PDU_GET:
@@ -636,6 +694,7 @@ uint32_t mpGetSnmpUnknownSecurityModels() { return mp().unknownSecurityModels; }
 uint32_t mpGetSnmpInvalidMsgs() { return mp().invalidMsgs; }
 uint32_t mpGetSnmpUnknownPDUHandlers() { return mp().unknownPDUHandlers; }
 uint32_t mpGetDroppedResponses() { return mp().droppedResponses; }
+void mpSetNextMsgID(int32_t msg_id) { mp().nextMsgID = msg_id; }
 void mpIncSnmpUnknownSecurityModels() { ++mp().unknownSecurityModels; }
 void mpIncSnmpInvalidMsgs() { ++mp().invalidMsgs; }
 void mpIncSnmpUnknownPDUHandlers() { ++mp().unknownPDUHandlers; }

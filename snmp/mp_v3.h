@@ -43,6 +43,9 @@ int mpAddToEngineIDTable(const OctetStr& engine_id, const OctetStr& host, int po
 int mpGetFromEngineIDTable(OctetStr& engine_id, const OctetStr& host, int port);
 // `address` is the printable text of a UDP address, "host/port".
 int mpGetFromEngineIDTable(OctetStr& engine_id, const OctetStr& address);
+// Forgets the engine learnt for the agent at `address`: the next request
+// there discovers it again. What a request that timed out does.
+void mpForgetEngineOf(const UdpAddress& address);
 
 // ---- request cache -----------------------------------------------------------
 // One outstanding exchange: a request we sent (no state), or a received request
@@ -77,6 +80,33 @@ constexpr size_t kMpMaxReceivedRequests = 16;
 // A safety bound on outstanding sent requests, should one ever miss its mpDeleteCacheEntry.
 constexpr size_t kMpMaxSentRequests = 1024;
 
+// ---- answers -------------------------------------------------------------------
+// A Response or Report that message processing has matched to the request its
+// msgID names, and what taking it as that request's answer would change in
+// the engine. The parse only finds this out; the engine's state (the request's
+// cache entry, the engine's time table and clock, the address table) changes
+// in mpTakeAnswer, once the request's owner has found the request it answers.
+struct MpAnswer {
+  int32_t msgID = 0;
+  uint32_t reqID = 0;      // the request's, which the PDU now carries
+  bool probe = false;      // the request was a discovery probe: it named no engine
+  OctetStr engineID;       // the engine that answered
+  UsmLearnt learnt;        // a new engine, or an authentic clock in the request's user
+  // The agent's report that the engine the request named is unknown to it,
+  // naming its own, another: no answer, but what the request ends with should
+  // no answer come (see mpTakeAnswer).
+  bool engineChanged = false;
+};
+// Takes `answer` as the answer of its request, which went to `destination`;
+// the datagram came from `sender`. SNMPv3_MP_OK: it is the request's answer;
+// its cache entry goes, and the engine learns what the answer teaches, the
+// address table under `destination`. SNMPv3_USM_UNKNOWN_ENGINEID: the agent
+// at `destination` says its engine is another now; the request waits on for
+// its answer, and ends with that status at its time-out. Anything else: no
+// answer (a probe's report from another address, a report of a changed
+// engine from elsewhere), counted as dropped; nothing changes.
+int mpTakeAnswer(const MpAnswer& answer, const UdpAddress& destination, const UdpAddress& sender);
+
 // ---- messages ----------------------------------------------------------------
 // 1 when the bytes are a SEQUENCE whose first element is the INTEGER 3, else 0.
 int mpTestV3(const unsigned char* message, int length);
@@ -85,9 +115,14 @@ int mpSnmpBuild(snmp_pdu* pdu, unsigned char* out, int* out_length, const OctetS
                 const OctetStr& security_name, int security_model, int security_level,
                 const OctetStr& context_engine_id, const OctetStr& context_name);
 // Returns SNMPv3_MP_OK, another SNMPv3_MP_* status, or a USM status (1401..1414).
+// A Response or Report is matched to the request of its msgID and handed back
+// in `answer`; with no `answer` (a socket that sent no request) it is refused
+// as one of an unknown msgID. Nothing the message teaches is kept here: see
+// MpAnswer.
 int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetStr& security_engine_id,
                 OctetStr& security_name, OctetStr& context_engine_id, OctetStr& context_name,
-                int32_t& security_level, int32_t& security_model, snmp_version& version, const UdpAddress& from);
+                int32_t& security_level, int32_t& security_model, snmp_version& version, const UdpAddress& from,
+                MpAnswer* answer);
 // Answers a faulty received message (RFC 3412 7.1 step 3). `scoped_pdu_length`
 // is 0 when the scoped PDU could not be obtained.
 int mpSendReport(const unsigned char* scoped_pdu, int scoped_pdu_length, snmp_pdu* pdu, int error_code,
@@ -102,16 +137,21 @@ void mpIncSnmpUnknownSecurityModels();
 void mpIncSnmpInvalidMsgs();
 void mpIncSnmpUnknownPDUHandlers();
 // Responses and reports dropped as no answer once the security model had
-// passed them: a scoped PDU that does not parse, a msgID of no request
-// outstanding (a late answer, an answer to an earlier try of a request resent
-// after a report, a forgery), security or context data (or a request id)
-// other than the request went out with, an unauthenticated time-window
-// report to an authenticated request, a report that the engine the request
-// named is unknown (an agent names its own engine in such a report). The
-// request waits on for the genuine answer. None of the three counters above
-// counts them; what the user-based security model refuses first (a wrong
-// digest, an unknown user or engine) it counts itself.
+// passed them: a scoped PDU whose PDU tag says Response or Report and that
+// does not parse beyond it, a msgID of no request outstanding (a late answer,
+// an answer to an earlier try of a request resent after a report, a forgery,
+// anything at a socket that sent no request), security or context data or a
+// request id other than the request went out with, an unauthenticated
+// time-window report, a report that the engine the request named is unknown
+// (an agent names its own engine in such a report), a probe's report from
+// another address than the probe went to, a report of a changed engine from
+// elsewhere than the request's agent. The request waits on for the genuine
+// answer. None of the three counters above counts them; what the user-based
+// security model refuses first (a wrong digest, an unknown user or engine) it
+// counts itself.
 uint32_t mpGetDroppedResponses();
+// For tests: the msgID the next request takes (1..2^31-2).
+void mpSetNextMsgID(int32_t msg_id);
 
 // ---- byte helpers of the SNMPv3 code ---------------------------------------------
 // A new buffer (delete[]) of the bytes and a trailing zero byte; null when it cannot be allocated.

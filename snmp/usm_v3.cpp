@@ -72,6 +72,14 @@ UsmTimeEntry* findTime(const OctetStr& engineID) {
   return nullptr;
 }
 
+// A peer engine's entry: any but entry 0, the local engine's.
+UsmTimeEntry* findPeerTime(const OctetStr& engineID) {
+  std::vector<UsmTimeEntry>& times = usm().times;
+  for (size_t i = 1; i < times.size(); ++i)
+    if (times[i].engineID == engineID) return &times[i];
+  return nullptr;
+}
+
 UsmUserNameEntry* findUserNameBySecurityName(const OctetStr& securityName) {
   for (UsmUserNameEntry& e : usm().userNames)
     if (e.securityName == securityName) return &e;
@@ -148,9 +156,9 @@ void UsmSecret::wipe() {
 
 // ---- start and stop --------------------------------------------------------------
 
-int32_t usmFirstMsgId(uint32_t boots) {
-  int64_t id = (static_cast<int64_t>(boots) << 16) % 2147483647;
-  return id == 0 ? 1 : static_cast<int32_t>(id);
+int32_t usmFirstMsgId(uint32_t random) {
+  // 1..2147483646: the counter turns back to 1 before it reaches 2^31-1.
+  return static_cast<int32_t>(1 + random % (static_cast<uint32_t>(kMaxBoots) - 1));
 }
 
 int usmInit(uint32_t localBoots, int32_t* msgIdCounter) {
@@ -163,7 +171,12 @@ int usmInit(uint32_t localBoots, int32_t* msgIdCounter) {
   usmAddUserName(OctetStr("initial"), OctetStr("initial"), SNMP_AUTHPROTOCOL_NONE, SNMP_PRIVPROTOCOL_NONE,
                  OctetStr(), OctetStr());
   apInit();
-  if (msgIdCounter) *msgIdCounter = usmFirstMsgId(localBoots);
+  // A start at a random point, as the request ids take: msgIDs that followed
+  // the boots would tell a forger the next ones.
+  uint32_t random = 0;
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(&random), sizeof random) != 1)
+    random = static_cast<uint32_t>(GetTickCount64()) ^ (localBoots << 16);
+  if (msgIdCounter) *msgIdCounter = usmFirstMsgId(random);
   return SNMPv3_USM_OK;
 }
 
@@ -489,19 +502,30 @@ int usmCheckTime(const OctetStr& engineID, int32_t boots, int32_t engineTime) {
       return SNMPv3_USM_NOT_IN_TIME_WINDOW;
     return SNMPv3_USM_OK;
   }
-  UsmTimeEntry* e = nullptr;
-  for (size_t i = 1; i < s.times.size() && !e; ++i)
-    if (s.times[i].engineID == engineID) e = &s.times[i];
+  const UsmTimeEntry* e = findPeerTime(engineID);
   if (!e) return SNMPv3_USM_UNKNOWN_ENGINEID;
   const int64_t storedTime = now + e->timeOffset;
   if (boots < e->boots || (boots == e->boots && storedTime > static_cast<int64_t>(engineTime) + kUsmTimeWindow) ||
       e->boots == kMaxBoots)
     return SNMPv3_USM_NOT_IN_TIME_WINDOW;
-  if (boots > e->boots || engineTime > e->latestReceivedTime) {
+  return SNMPv3_USM_OK;
+}
+
+int usmTakeTime(const OctetStr& engineID, int32_t boots, int32_t engineTime) {
+  UsmTimeEntry* e = findPeerTime(engineID);
+  if (!e) return SNMPv3_USM_UNKNOWN_ENGINEID;
+  if (boots > e->boots || (boots == e->boots && engineTime > e->latestReceivedTime)) {
     e->boots = boots;
     e->latestReceivedTime = engineTime;
-    e->timeOffset = static_cast<int64_t>(engineTime) - now;
+    e->timeOffset = static_cast<int64_t>(engineTime) - nowSeconds();
   }
+  return SNMPv3_USM_OK;
+}
+
+int usmLearn(const OctetStr& engineID, const UsmLearnt& learnt) {
+  if (learnt.newEngine && !findTime(engineID) && usmAddToTimeTable(engineID, 0, 0) != SNMPv3_USM_OK)
+    return SNMPv3_USM_ERROR;
+  if (learnt.clock) return usmTakeTime(engineID, learnt.boots, learnt.time);
   return SNMPv3_USM_OK;
 }
 
@@ -509,17 +533,19 @@ int usmIsKnownEngineID(const OctetStr& engineID) { return findTime(engineID) ? S
 
 namespace {
 
-// Whether a message from an engine the time table does not hold may bring it
-// in: only in discovery mode, only an answer to a request we sent, to that
-// request's own engine (any, for a discovery probe, which named none), and
-// only unauthenticated: every request we authenticate put its engine in the
-// table when it was built. Anyone can send such a datagram, so the engine is
-// learnt only once message processing has accepted the whole message; until
-// then nothing is stored and no key is made for it.
-bool mayIntroduceEngine(const OctetStr& engineID, const OctetStr* requestEngine, int securityLevel) {
+// Whether a message from an engine the time table does not hold may go on
+// to message processing: only in discovery mode, only under the msgID of a
+// request we sent, and only unauthenticated: every request we authenticate
+// put its engine in the table when it was built. Message processing then
+// takes it only from the engine that request named (any, for a discovery
+// probe, which named none), or as the agent's report that its engine is
+// another now. Anyone can send such a datagram: nothing is stored and no key
+// is made for its engine here, and the engine is learnt only once the
+// request's owner has taken the message as its answer (usmLearn).
+bool mayIntroduceEngine(bool answersRequest, int securityLevel) {
   const UsmState& s = usm();
-  return s.discovery && requestEngine && (requestEngine->len() == 0 || *requestEngine == engineID) &&
-         securityLevel == SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV && s.times.size() < kUsmMaxEngines;
+  return s.discovery && answersRequest && securityLevel == SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV &&
+         s.times.size() < kUsmMaxEngines;
 }
 
 }  // namespace
@@ -629,10 +655,10 @@ int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, i
                   int securityParametersPosition, int securityLevel, unsigned char* wholeMsg, int wholeMsgLength,
                   const unsigned char* msgData, int msgDataLength, OctetStr& securityEngineID,
                   OctetStr& securityName, unsigned char* scopedPDU, int* scopedPDULength,
-                  int32_t* maxSizeResponseScopedPDU, SecurityStateReference& state, const OctetStr* requestEngine,
-                  bool& newEngine) {
+                  int32_t* maxSizeResponseScopedPDU, SecurityStateReference& state, bool answersRequest,
+                  UsmLearnt& learnt) {
   UsmState& s = usm();
-  newEngine = false;
+  learnt = UsmLearnt();
   const int scopedRoom = *scopedPDULength;
   // Nothing obtained yet: a report must not read the caller's buffer as a scoped PDU.
   *scopedPDULength = 0;
@@ -658,11 +684,11 @@ int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, i
     return SNMPv3_USM_UNKNOWN_ENGINEID;
   }
   if (usmIsKnownEngineID(p.engineID) != SNMPv3_USM_OK) {
-    if (!mayIntroduceEngine(p.engineID, requestEngine, securityLevel)) {
+    if (!mayIntroduceEngine(answersRequest, securityLevel)) {
       ++s.unknownEngineIDs;
       return SNMPv3_USM_UNKNOWN_ENGINEID;
     }
-    newEngine = true;
+    learnt.newEngine = true;
   }
   // 5. The user.
   if (usmGetSecurityName(p.userName, securityName) != SNMPv3_USM_OK) {
@@ -672,7 +698,7 @@ int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, i
   }
   // An unauthenticated message of an engine not learnt yet needs no key: the
   // names do, and no key is localized for an engine that may be forged.
-  std::unique_ptr<UsmUser> user = usmGetUser(newEngine ? OctetStr() : p.engineID, securityName);
+  std::unique_ptr<UsmUser> user = usmGetUser(learnt.newEngine ? OctetStr() : p.engineID, securityName);
   if (!user) {
     ++s.unknownUserNames;
     return SNMPv3_USM_UNKNOWN_SECURITY_NAME;
@@ -708,6 +734,13 @@ int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, i
     if (time == SNMPv3_USM_NOT_IN_TIME_WINDOW) {
       ++s.notInTimeWindows;
       result = SNMPv3_USM_NOT_IN_TIME_WINDOW;
+    } else if (p.engineID != localEngineID()) {
+      // An authentic message inside the window of an engine we are not:
+      // its boots and time, for the caller to take once the message is
+      // known to answer a request of that user (usmLearn), and not before.
+      learnt.clock = true;
+      learnt.boots = p.boots;
+      learnt.time = p.time;
     }
   }
   // 8. Decryption.

@@ -116,14 +116,14 @@ constexpr size_t kUsmMaxUserNames = 64;
 constexpr uint32_t kUsmTimeWindow = 150;  // seconds
 
 // ---- start and stop ----
-// `msgIdCounter` is message processing's next msgID; it starts from the boots.
+// `msgIdCounter` is message processing's next msgID; it starts at a random point.
 int usmInit(uint32_t localBoots, int32_t* msgIdCounter);
 int usmFinish();
 void usmSetDiscoveryMode();
 void usmUnsetDiscoveryMode();
 void usmAddAddUserCallback(UsmAddUserCallback callback);
-// The first msgID after a start with these boots: (boots << 16) brought into 1..2^31-1.
-int32_t usmFirstMsgId(uint32_t boots);
+// The first msgID of a start drawn from `random`: brought into 1..2^31-2.
+int32_t usmFirstMsgId(uint32_t random);
 
 // ---- users ----
 // 1400, or 1401 when not initialised, the table is full, or a pass phrase is
@@ -172,7 +172,25 @@ int usmGetUsmUserName(unsigned char* userName, int* length, const unsigned char*
 int usmAddToTimeTable(const OctetStr& engineID, int32_t boots, int32_t engineTime);
 // 1400 with the engine's boots and current time; 1410 (both 0) for an unknown engine; 1401 without a table.
 int usmGetTime(const OctetStr& engineID, int32_t& boots, int32_t& engineTime);
+// Whether a message's boots and time lie inside the engine's time window
+// (1400), outside it (1411), or the engine is unknown (1410). Nothing is
+// changed: a peer engine's clock moves only through usmTakeTime.
 int usmCheckTime(const OctetStr& engineID, int32_t boots, int32_t engineTime);
+// Takes a peer engine's boots and time from an authentic message (when they
+// are newer than those kept): 1400, or 1410 for an engine not in the table.
+int usmTakeTime(const OctetStr& engineID, int32_t boots, int32_t engineTime);
+
+// What a received message would teach the engine about the engine that sent
+// it. usmProcessMsg finds it out; usmLearn makes it, once message processing
+// knows the message for the answer to a request of ours, and only then.
+struct UsmLearnt {
+  bool newEngine = false;  // not in the time table: it enters with boots and time 0
+  bool clock = false;      // authentic and inside the window: the engine's boots and time
+  int32_t boots = 0;
+  int32_t time = 0;
+};
+// 1400, or 1401 when the new engine finds no room.
+int usmLearn(const OctetStr& engineID, const UsmLearnt& learnt);
 // 1400 when the engine is in the time table, else 1401. Nothing is learnt
 // here: see usmProcessMsg for how a new engine comes in.
 int usmIsKnownEngineID(const OctetStr& engineID);
@@ -190,18 +208,18 @@ int usmGenerateMsg(const unsigned char* globalData, int globalDataLength, int ma
 // zeroed and restored during the check). `scopedPDULength` holds the room in
 // `scopedPDU` on entry and the scoped PDU's length on return; on failure it may
 // hold what could be obtained.
-// `requestEngine` is null unless the message answers a request we sent; then
-// it is the engine that request went to (empty for a discovery probe). An
-// engine the time table does not hold is refused (1410) unless, in discovery
-// mode, an unauthenticated answer comes from that request's engine (any, for
-// a probe): then `newEngine` is set, and the caller adds the engine to the
-// time table (boots 0, time 0) once it has accepted the message, and only then.
+// `answersRequest` is set when the message's msgID is that of a request we
+// sent. An engine the time table does not hold is refused (1410) unless, in
+// discovery mode, the message is unauthenticated and answers such a request:
+// message processing then decides whether the engine may be that request's.
+// Nothing of the engine's state changes here: what the message would teach
+// (a new engine, an authentic clock) is handed back in `learnt`.
 int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, int securityParametersLength,
                   int securityParametersPosition, int securityLevel, unsigned char* wholeMsg, int wholeMsgLength,
                   const unsigned char* msgData, int msgDataLength, OctetStr& securityEngineID,
                   OctetStr& securityName, unsigned char* scopedPDU, int* scopedPDULength,
-                  int32_t* maxSizeResponseScopedPDU, SecurityStateReference& state, const OctetStr* requestEngine,
-                  bool& newEngine);
+                  int32_t* maxSizeResponseScopedPDU, SecurityStateReference& state, bool answersRequest,
+                  UsmLearnt& learnt);
 
 // Frees a state with its keys zeroed (null is allowed), or empties one in place.
 void usmDeleteSecurityStateReference(SecurityStateReference* state);

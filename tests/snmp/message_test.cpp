@@ -908,8 +908,11 @@ TEST(SnmpMessagePeer, Version3WithNetSnmpAgent) {
     received.load(bytes.data(), bytes.size());
     EXPECT_TRUE(received.is_v3_message());
     snmp_version version;
-    a.status = received.unloadv3(a.pdu, version, a.engine, a.name, a.model, from);
+    MpAnswer answer;
+    a.status = received.unloadv3(a.pdu, version, a.engine, a.name, a.model, from, &answer);
     EXPECT_EQ(version, version3);
+    // Taken as the session's queue takes the answer of a request it sent to the agent.
+    if (a.status == 0) a.status = mpTakeAnswer(answer, from, from) == SNMPv3_MP_OK ? 0 : SNMP_CLASS_ERROR;
     return a;
   };
 

@@ -4,10 +4,18 @@
 
 #include <string>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "LoopbackUdp.h"
 #include "SnmpdHarness.h"
 #include "SnmpWalk.h"
+#include "SlowClock.h"
 #include "Clock.h"
 #include "EventList.h"
+#include "MessageQueue.h"
 #include "Snmp.h"
 #include "auth_priv.h"
 #include "mp_v3.h"
@@ -240,45 +248,179 @@ TEST_F(SnmpdV3Test, SynchronousAndAsynchronousGet) {
   EXPECT_EQ(a.value, descr);
 }
 
+namespace {
+
+// What the only request in the queue ends with at its time-out, 0 when the queue is empty.
+int timeoutStatusOfTheRequest() {
+  CSNMPMessageQueue& queue = snmpMessageQueue();
+  SnmpSynchronize guard(queue.lock());
+  CSNMPMessage* entry = queue.GetNextTimeoutEntry();
+  return entry ? entry->TimeoutStatus() : 0;
+}
+
+// Waits up to a minute of real time until `done` holds, running the
+// session's events on this thread when `pump` says so (passes that never
+// wait: under a slow clock a select's limit lasts a long real time).
+template <class Done>
+bool waitUntil(Done done, bool pump = true) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done() && std::chrono::steady_clock::now() < until) {
+    if (pump) SNMPProcessPendingEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+// Ends the wait of a synchronous request in its select at once: under a
+// slow clock the select's limit lasts a long real time, and only a datagram
+// ends it early (this one is no SNMP message, and dropped).
+void nudge(const Snmp& session) {
+  sockaddr_in local{};
+  int length = sizeof local;
+  if (getsockname(static_cast<SOCKET>(session.get_socket()), reinterpret_cast<sockaddr*>(&local), &length) != 0)
+    return;
+  LoopbackUdp from;
+  const char byte = 0;
+  sendto(from.sock, &byte, 1, 0, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+}
+
+bool unknownEngineNoted() { return timeoutStatusOfTheRequest() == SNMPv3_USM_UNKNOWN_ENGINEID; }
+
+}  // namespace
+
 // An agent that answers every try with a discovery report naming its own
 // engine, where the target is bound to an engine id the agent does not have:
-// the reports match no request, so they are no answer. Each try's report is
-// dropped, the tries run out as if nothing had come, and nothing is resent
-// for them.
-TEST_F(SnmpdV3Test, ReportsOfAnotherEngineAreNoAnswer) {
+// the agent's engine is another than the request named. The reports are no
+// answer (the agent might yet answer), nor a reason to send again: each try
+// goes out once, and the request ends at its time-out with the unknown-engine
+// status. The platform clock stands still while the test waits on the agent,
+// and moves by hand: half a try (nothing ends), then the rest of it.
+TEST_F(SnmpdV3Test, ReportsOfAnotherEngineEndTheRequestAtItsTimeOut) {
   const auto unknown_engine_reports = [&] {
     return std::stoul("0" + tool("snmpget", "-v2c -c public -Oqv", "1.3.6.1.6.3.15.1.1.4.0"));
   };
   const unsigned long before = unknown_engine_reports();
-  const uint32_t refused = usmGetStatsUnknownEngineIDs();
+  SlowClock slow;
   UTarget t = user();
   t.set_engine_id("not-the-agent");
   Answer a;
   Pdu async = request();
   ASSERT_EQ(session->get(async, t, on_answer, &a), 0);
-  // Both tries' reports come and are refused (the agent's engine is one this
-  // session never asked for); the request lives on until its time-out.
-  for (uint32_t tries = 1; tries <= 2; ++tries) {
-    for (int i = 0; i < 3000 && usmGetStatsUnknownEngineIDs() < refused + tries; ++i) {
-      SNMPProcessEvents();
+  for (unsigned long tries = 1; tries <= 2; ++tries) {
+    SCOPED_TRACE(tries);
+    if (tries == 1) {
+      ASSERT_TRUE(waitUntil(unknownEngineNoted)) << "the agent's report was not taken as its word that its engine changed";
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return unknown_engine_reports() - before >= tries; })) << "the agent's report";
       SNMPProcessPendingEvents();
     }
-    ASSERT_EQ(usmGetStatsUnknownEngineIDs(), refused + tries) << "the agent's report of try " << tries;
+    PlatformClockAdvance(500);
+    SNMPProcessPendingEvents();
     EXPECT_EQ(a.calls, 0);
-    PlatformClockAdvance(1100);
+    EXPECT_EQ(unknown_engine_reports() - before, tries) << "sent again before its deadline";
+    PlatformClockAdvance(600);
     SNMPProcessPendingEvents();
   }
   EXPECT_EQ(a.calls, 1);
-  EXPECT_EQ(a.status, SNMP_CLASS_TIMEOUT);
+  EXPECT_EQ(a.status, SNMPv3_USM_UNKNOWN_ENGINEID);
+  EXPECT_STREQ(Snmp::error_msg(a.status), "SNMPv3: USM: Unknown EngineID!");
   EXPECT_EQ(snmpMessageQueue().GetCount(), 0);
   EXPECT_EQ(unknown_engine_reports() - before, 2u) << "one report a try, and no resend for them";
 
-  // The synchronous request the same, on a clock that runs fast.
+  // The synchronous request the same, on a thread of its own.
   Pdu sync = request();
   UTarget again = user();
   again.set_engine_id("not-the-agent");
-  PlatformClockSetScale(20);
-  EXPECT_EQ(session->get(sync, again), SNMP_CLASS_TIMEOUT);
-  PlatformClockSetScale(1);
-  EXPECT_LE(unknown_engine_reports() - before, 4u);
+  again.set_retry(0);
+  std::atomic<int> status{1};
+  std::thread caller([&] { status = session->get(sync, again); });
+  EXPECT_TRUE(waitUntil(unknownEngineNoted, false));
+  PlatformClockAdvance(1100);
+  nudge(*session);
+  caller.join();
+  EXPECT_EQ(status, SNMPv3_USM_UNKNOWN_ENGINEID);
+  EXPECT_EQ(unknown_engine_reports() - before, 3u);
+}
+
+// A device reset or replaced at the same address answers with another
+// engine: the agent restarted on its port with another engine id. The first
+// request ends with the unknown-engine status at its time-out (the agent's
+// report says that its engine is another now), its address forgets the
+// engine learnt for it, and the next request discovers the new engine and is
+// answered; asynchronous and synchronous.
+TEST(SnmpdChangedAgent, TheNextRequestFindsTheNewEngine) {
+  SnmpdHarness agent({"engineID trellian-changed-0"});
+  std::string why;
+  ASSERT_TRUE(agent.Start(&why)) << why;
+  int status = 1;
+  Snmp session(status, UdpAddress("127.0.0.1/0"));
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(mpInit(&session, OctetStr("VhSNMP_Application"), 1), SNMPv3_MP_OK);
+  ASSERT_EQ(usmAddUserName(OctetStr("authMD5"), SNMP_AUTHPROTOCOL_HMACMD5, SNMP_PRIVPROTOCOL_NONE,
+                           OctetStr("authpass123"), OctetStr("")),
+            SNMPv3_USM_OK);
+  const UdpAddress address(("127.0.0.1/" + std::to_string(agent.port())).c_str());
+  // A target as the program makes one for each request: it knows no engine.
+  const auto target = [&] {
+    UTarget t(address, "authMD5", SNMP_SECURITY_MODEL_USM);
+    t.set_timeout(100);
+    t.set_retry(0);
+    return t;
+  };
+  const auto get = [] {
+    Pdu pdu;
+    pdu += Vb(Oid(kSysDescr));
+    pdu.set_security_level(SNMP_SECURITY_LEVEL_AUTH_NOPRIV);
+    return pdu;
+  };
+  const auto learnt = [&] {
+    OctetStr engine;
+    return mpGetFromEngineIDTable(engine, OctetStr(address.get_printable())) == SNMPv3_MP_OK
+               ? std::string(reinterpret_cast<const char*>(engine.data()), engine.len())
+               : std::string();
+  };
+  UTarget first = target();
+  Pdu met = get();
+  ASSERT_EQ(session.get(met, first), 0);
+  std::string engine = learnt();
+  ASSERT_NE(engine.find("trellian-changed-0"), std::string::npos) << engine;
+
+  for (int restart = 1; restart <= 2; ++restart) {
+    const bool sync = restart == 2;
+    SCOPED_TRACE(sync ? "synchronous" : "asynchronous");
+    const std::string id = "trellian-changed-" + std::to_string(restart);
+    ASSERT_TRUE(agent.Restart({"engineID " + id}, &why)) << why;
+    auto slow = std::make_unique<SlowClock>();
+    UTarget t = target();
+    Pdu pdu = get();
+    Answer a;
+    std::atomic<int> result{1};
+    std::thread caller;
+    if (sync)
+      caller = std::thread([&] { result = session.get(pdu, t); });
+    else
+      ASSERT_EQ(session.get(pdu, t, on_answer, &a), 0);
+    EXPECT_TRUE(waitUntil(unknownEngineNoted, !sync)) << "the agent's report of its new engine was not taken";
+    // Nothing is learnt from the report itself.
+    EXPECT_EQ(learnt(), engine);
+    PlatformClockAdvance(1100);
+    if (sync) {
+      nudge(session);
+      caller.join();
+    } else {
+      SNMPProcessPendingEvents();
+      EXPECT_EQ(a.calls, 1);
+      result = a.status;
+    }
+    EXPECT_EQ(result, SNMPv3_USM_UNKNOWN_ENGINEID);
+    EXPECT_EQ(learnt(), "") << "the time-out forgets the engine learnt for the address";
+    slow.reset();
+
+    UTarget next = target();
+    Pdu again = get();
+    EXPECT_EQ(session.get(again, next), 0) << "the next request";
+    engine = learnt();
+    EXPECT_NE(engine.find(id), std::string::npos) << engine;
+  }
+  mpFinish();
 }

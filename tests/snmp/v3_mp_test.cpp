@@ -139,7 +139,14 @@ struct Parsed {
   PduPtr pdu;
   OctetStr engineID, securityName, contextEngineID, contextName;
   int32_t level = 0, model = 0;
+  MpAnswer answer;
 };
+
+// The address the peer engine's agent is at: where our requests go and its answers come from.
+const UdpAddress& peerAddress() {
+  static const UdpAddress address("127.0.0.1/161");
+  return address;
+}
 
 std::vector<Bytes> g_reports;
 
@@ -164,12 +171,22 @@ class V3Engine : public ::testing::Test {
     ASSERT_EQ(SNMPv3_MP_OK, mpInit(reinterpret_cast<Snmp*>(&fakeSession), OctetStr(kLocal), boots));
   }
 
+  // The message as the session's socket receives it from the peer's agent;
+  // an answer is taken as the session's queue takes it (mpTakeAnswer), whose
+  // status then stands for the whole.
   static Parsed parse(const Bytes& message) {
+    Parsed p = parseOnly(message);
+    if (p.status == SNMPv3_MP_OK && (p.pdu->command == sNMP_PDU_RESPONSE || p.pdu->command == sNMP_PDU_REPORT))
+      p.status = mpTakeAnswer(p.answer, peerAddress(), peerAddress());
+    return p;
+  }
+  // The parse alone: nothing of what an answer would teach is taken.
+  static Parsed parseOnly(const Bytes& message) {
     Parsed p;
     p.pdu.reset(snmp_pdu_create(0));
     snmp_version version;
     p.status = mpSnmpParse(p.pdu.get(), message.data(), message.size(), p.engineID, p.securityName,
-                           p.contextEngineID, p.contextName, p.level, p.model, version, UdpAddress("127.0.0.1/162"));
+                           p.contextEngineID, p.contextName, p.level, p.model, version, peerAddress(), &p.answer);
     return p;
   }
 
@@ -213,26 +230,30 @@ class V3Engine : public ::testing::Test {
   }
 };
 
-TEST_F(V3Engine, FirstMsgIdFollowsTheBootsAndStaysInRange) {
+// msgIDs start at a random point of 1..2^31-2, whatever the boots, and go
+// up by one; after 2^31-2 the next is 1.
+TEST_F(V3Engine, MsgIdsStartAtRandomAndStayInRange) {
   struct Case {
-    uint32_t boots;
+    uint32_t random;
     int32_t first;
   };
   const Case cases[] = {
-      {5, 327680},                // 5 << 16
       {0, 1},                     // 0 is not a msgID we hand out
-      {32767, 2147418112},        // the last boots below the 32-bit sign bit
-      {32768, 1},                 // 2^31 wraps, it does not go negative
-      {65535, 2147418113},
-      {4294967295u, 65536},       // reduced modulo 2^31-1
+      {2147483645u, 2147483646},  // the last one
+      {2147483646u, 1},
+      {4294967295u, 4},           // reduced modulo 2^31-2, then one up
   };
-  for (const Case& c : cases) EXPECT_EQ(c.first, usmFirstMsgId(c.boots)) << c.boots;
+  for (const Case& c : cases) EXPECT_EQ(c.first, usmFirstMsgId(c.random)) << c.random;
 
-  EXPECT_EQ(327680, send(1));
-  EXPECT_EQ(327681, send(2));
+  // Two starts with the same boots: the first msgIDs differ (but for a
+  // chance of one in two thousand million).
+  const int32_t first = send(1);
+  EXPECT_EQ(first + 1, send(2));
+  start(5);
+  EXPECT_NE(first, send(1));
+  EXPECT_GE(first, 1);
 
-  // 2147450879 << 16 is 2147483646 modulo 2^31-1: the next msgID after it is 1.
-  start(2147450879u);
+  mpSetNextMsgID(2147483646);
   EXPECT_EQ(2147483646, send(1));
   EXPECT_EQ(1, send(2));
 }

@@ -207,6 +207,13 @@ class AgentClock {
 
 OctetStr octets(const Bytes& bytes) { return OctetStr(bytes.data(), bytes.size()); }
 
+// The engine learnt for an agent's address ("host/port"), empty when none is.
+Bytes engineAt(const std::string& address) {
+  OctetStr engine;
+  if (mpGetFromEngineIDTable(engine, OctetStr(address.c_str())) != SNMPv3_MP_OK) return Bytes();
+  return Bytes(engine.data(), engine.data() + engine.len());
+}
+
 class RelayedSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -361,10 +368,23 @@ TEST_P(V3RelayedReport, OnlyATakenReportEndsTheRequest) {
   const bool genuine = std::get<1>(GetParam());
   const bool sync = std::get<2>(GetParam());
   const bool taken = forgery == ReportForgery::kWrongDigests;
-  const int level = AtAuthPriv(forgery) ? SNMP_SECURITY_LEVEL_AUTH_PRIV : SNMP_SECURITY_LEVEL_AUTH_NOPRIV;
+  const int level = LevelOf(forgery);
   const std::string before = FreshContact("before"), after = FreshContact("after");
+  // The other engine is one the session knows: a second agent's, met first.
+  Bytes otherEngine;
+  std::string secondAddress;
+  if (forgery == ReportForgery::kOtherEngine) {
+    SnmpdHarness* second = SnmpdHarness::Second();
+    ASSERT_NE(nullptr, second);
+    otherEngine = EngineIDOf(*second);
+    secondAddress = "127.0.0.1/" + std::to_string(second->port());
+    UTarget met = targetAt(secondAddress, kMd5User);
+    Pdu get = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysName);
+    ASSERT_EQ(0, session->get(get, met)) << "the second agent";
+    ASSERT_EQ(otherEngine, engineAt(secondAddress));
+  }
   V3Relay relay(agent->port());
-  UTarget target = targetAt(relay, AtAuthPriv(forgery) ? kPrivUser : kMd5User);
+  UTarget target = targetAt(relay, UserOf(forgery));
   ASSERT_NO_FATAL_FAILURE(MeetAgent(target, level, before));
   OctetStr engine;
   ASSERT_EQ(SNMPv3_MP_OK, mpGetFromEngineIDTable(engine, OctetStr(relay.address().c_str())));
@@ -382,7 +402,7 @@ TEST_P(V3RelayedReport, OnlyATakenReportEndsTheRequest) {
 
   const ULONGLONG moved = genuine ? 0 : kHalfTry;
   PlatformClockAdvance(moved);
-  relay.SendToSession(ForgeReport(forgery, request));
+  relay.SendToSession(ForgeReport(forgery, request, otherEngine));
   // A Report that ends the request shows itself; any other is followed by the sentinel.
   if (!taken) relay.SendToSession(Sentinel(request));
   const uint32_t sentinels = taken ? 0 : 1;
@@ -429,10 +449,13 @@ TEST_P(V3RelayedReport, OnlyATakenReportEndsTheRequest) {
   }
   EXPECT_EQ(genuine ? after : before, contact);
   counters.ExpectMovedBy(drops, 0);
+  // The address still stands for the agent's engine (a request that ended
+  // in its time-out has forgotten it), and the other agent's for its own.
+  const Bytes learnt = engineAt(relay.address());
+  EXPECT_TRUE(learnt == request.engineID || (learnt.empty() && call.Status() == SNMP_CLASS_TIMEOUT))
+      << "the agent's address now names another engine";
   if (forgery == ReportForgery::kOtherEngine) {
-    int32_t boots = 0, time = 0;
-    EXPECT_EQ(SNMPv3_USM_UNKNOWN_ENGINEID, usmGetTime(octets(OtherEngineID(request.engineID)), boots, time))
-        << "the forged engine is in the time table";
+    EXPECT_EQ(otherEngine, engineAt(secondAddress));
   }
   ExpectNothingPending();
 }

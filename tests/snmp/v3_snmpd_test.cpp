@@ -134,8 +134,12 @@ class V3Peer : public ::testing::Test {
     OctetStr name, contextEngine, contextName;
     int32_t securityLevel = 0, model = 0;
     snmp_version version;
+    // Taken as the session's queue takes the answer of a request it sent there.
+    const UdpAddress agent(("127.0.0.1/" + std::to_string(agent_->port())).c_str());
+    MpAnswer taken;
     answer.status = mpSnmpParse(answer.pdu.get(), in, static_cast<int>(n), answer.engineID, name, contextEngine,
-                                contextName, securityLevel, model, version, UdpAddress("127.0.0.1/1"));
+                                contextName, securityLevel, model, version, agent, &taken);
+    if (answer.status == SNMPv3_MP_OK) answer.status = mpTakeAnswer(taken, agent, agent);
     return answer;
   }
 

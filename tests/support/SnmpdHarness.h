@@ -28,6 +28,10 @@ class SnmpdHarness {
   // Starts the agent and waits until it answers; false with a reason otherwise.
   bool Start(std::string* error);
   void Stop();
+  // Stops the agent and starts it again on the same port with these further
+  // configuration lines (an `engineID` line gives it another engine, as a
+  // device reset or replaced at the same address has).
+  bool Restart(std::vector<std::string> extra_config, std::string* error);
 
   uint16_t port() const { return port_; }
   const char* host() const { return "127.0.0.1"; }
@@ -53,6 +57,9 @@ class SnmpdHarness {
   // the failure.
   struct Slot;
   static SnmpdHarness* StartedOnce(Slot& slot, const char* label);
+  // Starts snmpd on `port` and waits until it answers; false when it exits
+  // (the port was taken) or does not answer.
+  bool StartOn(uint16_t port);
 
   TempDir dir_;
   std::vector<std::string> extra_config_;

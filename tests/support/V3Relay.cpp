@@ -76,23 +76,21 @@ Bytes ResponsePdu(int32_t requestID, const std::vector<Bytes>& oids) {
   return BerTlv(0xA2, Integer(requestID) + Integer(0) + Integer(0) + BerTlv(0x30, bindings));
 }
 
-// A Report whose one binding is `counter` with a small count. Unparsable: the
-// binding's name is an OCTET STRING, so nothing after the request id reads.
-Bytes ReportPdu(int32_t requestID, const char* counter, bool parsable = true) {
+}  // namespace
+
+Bytes ReportPdu(int32_t requestID, const char* counter, bool parsable) {
   const Bytes content = ObjectIdContent(counter);
   const Bytes name = parsable ? BerTlv(0x06, content) : Octets(content);
   const Bytes binding = BerTlv(0x30, name + Counter32(7));
   return BerTlv(0xA8, Integer(requestID) + Integer(0) + Integer(0) + BerTlv(0x30, binding));
 }
 
-// A forged SNMPv3 Response: the request's fields as it answers them (its
-// flags and PDU type are the Response's own). Authenticated when a protocol
-// is given. Another PDU (a Report) replaces the Response when given.
-struct V3Answer : V3Request {
-  int authProtocol = SNMP_AUTHPROTOCOL_NONE;
-  std::string authPassword;
-  Bytes pdu;
-};
+Bytes TrapPdu(int32_t requestID) {
+  const Bytes uptime = BerTlv(0x30, BerTlv(0x06, ObjectIdContent("1.3.6.1.2.1.1.3.0")) + BerTlv(0x43, IntegerContent(42)));
+  const Bytes trapOid = BerTlv(0x30, BerTlv(0x06, ObjectIdContent("1.3.6.1.6.3.1.1.4.1.0")) +
+                                         BerTlv(0x06, ObjectIdContent("1.3.6.1.6.3.1.1.5.1")));
+  return BerTlv(0xA7, Integer(requestID) + Integer(0) + Integer(0) + BerTlv(0x30, uptime + trapOid));
+}
 
 V3Answer AnswerTo(const V3Request& request) {
   V3Answer a;
@@ -136,6 +134,8 @@ Bytes Build(const V3Answer& a) {
            whole.data() + position);
   return whole;
 }
+
+namespace {
 
 Bytes BuildCommunity(const std::string& community, int32_t requestID, const std::vector<Bytes>& oids) {
   return BerTlv(0x30, Integer(1) + Octets(community) + ResponsePdu(requestID, oids));
@@ -318,22 +318,30 @@ const char* ReportForgeryName(ReportForgery forgery) {
     case ReportForgery::kOtherEngine: return "OtherEngine";
     case ReportForgery::kNotInTimeWindow: return "NotInTimeWindow";
     case ReportForgery::kNotInTimeWindowAuthPriv: return "NotInTimeWindowAuthPriv";
+    case ReportForgery::kNotInTimeWindowNoAuth: return "NotInTimeWindowNoAuth";
     case ReportForgery::kUnknownOwnEngine: return "UnknownOwnEngine";
     case ReportForgery::kWrongDigests: return "WrongDigests";
   }
   return "?";
 }
 
-bool AtAuthPriv(ReportForgery forgery) { return forgery == ReportForgery::kNotInTimeWindowAuthPriv; }
-
-Bytes OtherEngineID(const Bytes& agentEngineID) {
-  Bytes other = agentEngineID;
-  if (other.empty()) other.push_back(0x80);
-  other.back() ^= 0xFF;
-  return other;
+int LevelOf(ReportForgery forgery) {
+  switch (forgery) {
+    case ReportForgery::kNotInTimeWindowAuthPriv: return SNMP_SECURITY_LEVEL_AUTH_PRIV;
+    case ReportForgery::kNotInTimeWindowNoAuth: return SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV;
+    default: return SNMP_SECURITY_LEVEL_AUTH_NOPRIV;
+  }
 }
 
-Bytes ForgeReport(ReportForgery forgery, const V3Request& request) {
+const char* UserOf(ReportForgery forgery) {
+  switch (LevelOf(forgery)) {
+    case SNMP_SECURITY_LEVEL_AUTH_PRIV: return kPrivUser;
+    case SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV: return "noauth";
+    default: return kMd5User;
+  }
+}
+
+Bytes ForgeReport(ReportForgery forgery, const V3Request& request, const Bytes& otherEngine) {
   V3Answer a = AnswerTo(request);
   const char* counter = kWrongDigestsOid;
   bool parsable = true;
@@ -367,11 +375,12 @@ Bytes ForgeReport(ReportForgery forgery, const V3Request& request) {
       counter = kUnknownUserNamesOid;
       break;
     case ReportForgery::kOtherEngine:
-      a.engineID = OtherEngineID(request.engineID);
+      a.engineID = otherEngine;
       a.contextEngineID = a.engineID;
       break;
     case ReportForgery::kNotInTimeWindow:
     case ReportForgery::kNotInTimeWindowAuthPriv:
+    case ReportForgery::kNotInTimeWindowNoAuth:
       a.boots += kForgedBootsAhead;
       a.time += kForgedTimeAhead;
       counter = kNotInTimeWindowsOid;
@@ -384,7 +393,7 @@ Bytes ForgeReport(ReportForgery forgery, const V3Request& request) {
 }
 
 int DroppedByMessageProcessing(ReportForgery forgery) {
-  return forgery == ReportForgery::kOtherEngine || forgery == ReportForgery::kWrongDigests ? 0 : 1;
+  return forgery == ReportForgery::kWrongDigests ? 0 : 1;
 }
 
 // ---- engines of the forger's own ----------------------------------------------------
@@ -537,6 +546,13 @@ void V3Relay::SendToSession(const Bytes& datagram) {
   const sockaddr_in session = AddressIn(session_);
   sendto(udp_->sock, reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
          reinterpret_cast<const sockaddr*>(&session), sizeof session);
+}
+
+void V3Relay::SendToPort(const Bytes& datagram, unsigned short port) {
+  std::lock_guard<std::mutex> guard(lock_);
+  const sockaddr_in to = Loopback(port);
+  sendto(udp_->sock, reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
+         reinterpret_cast<const sockaddr*>(&to), sizeof to);
 }
 
 int V3Relay::AnswersPassed() const {

@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "auth_priv.h"
+
 class LoopbackUdp;
 class Snmp;
 class SnmpdHarness;
@@ -90,6 +92,27 @@ struct V3Request {
 };
 // False when the bytes are no SNMPv3 request of ours.
 bool ReadV3Request(const Bytes& datagram, V3Request* request);
+
+// A forged SNMPv3 message, field by field: by default what an agent answers
+// `request` with (AnswerTo), any field open to change before it is built.
+// Authenticated when a protocol is given (with `authPassword` localized for
+// `engineID`); `pdu`, when given, replaces the Response with the request's
+// bindings. msgFlags say the level only: nothing forged here is reportable.
+struct V3Answer : V3Request {
+  int authProtocol = SNMP_AUTHPROTOCOL_NONE;
+  std::string authPassword;
+  Bytes pdu;
+};
+V3Answer AnswerTo(const V3Request& request);
+// The same as `user`, authenticated with the harness's pass phrase under `protocol`.
+V3Answer Authenticated(V3Answer answer, const char* user, int protocol);
+Bytes Build(const V3Answer& answer);
+// A Report PDU for `requestID` whose one binding is `counter` with a small
+// count. Unparsable: the binding's name is an OCTET STRING, so nothing after
+// the request id reads.
+Bytes ReportPdu(int32_t requestID, const char* counter, bool parsable = true);
+// An SNMPv2-Trap PDU: sysUpTime.0 and snmpTrapOID.0 coldStart.
+Bytes TrapPdu(int32_t requestID);
 
 // What the relay reads of a version 1 or 2c request of the session.
 struct CommunityRequest {
@@ -163,9 +186,10 @@ enum class ReportForgery {
   kUnparsableOwnUser,          // as kWrongDigestsOwnUser, the same binding
   kUnparsableOwnMsgID,         // the same under the request's own msgID
   kOtherUser,                  // authSHA, the request's msgID, usmStatsUnknownUserNames
-  kOtherEngine,                // the request's user and msgID, an engine id the session never met
+  kOtherEngine,                // the request's user and msgID, another engine the session knows (a second agent's)
   kNotInTimeWindow,            // the request's user and msgID, boots and time far from the agent's
   kNotInTimeWindowAuthPriv,    // the same for a request at authPriv
+  kNotInTimeWindowNoAuth,      // the same for a noAuthNoPriv request, of user "noauth"
   kUnknownOwnEngine,           // the request's user and msgID, usmStatsUnknownEngineIDs of the very engine it named
   kWrongDigests,               // the request's user and msgID: what the agent sends for a wrong digest
 };
@@ -176,23 +200,25 @@ const ReportForgery kRefusedReports[] = {
     ReportForgery::kUnparsableAsInitial, ReportForgery::kUnparsableOwnUser,
     ReportForgery::kUnparsableOwnMsgID, ReportForgery::kOtherUser,
     ReportForgery::kOtherEngine, ReportForgery::kNotInTimeWindow,
-    ReportForgery::kNotInTimeWindowAuthPriv, ReportForgery::kUnknownOwnEngine};
+    ReportForgery::kNotInTimeWindowAuthPriv, ReportForgery::kNotInTimeWindowNoAuth,
+    ReportForgery::kUnknownOwnEngine};
 const char* ReportForgeryName(ReportForgery forgery);
 inline void PrintTo(ReportForgery forgery, std::ostream* out) { *out << ReportForgeryName(forgery); }
-// privDES at authPriv for kNotInTimeWindowAuthPriv, authMD5 at authNoPriv otherwise.
-bool AtAuthPriv(ReportForgery forgery);
-Bytes ForgeReport(ReportForgery forgery, const V3Request& request);
-// The engine id kOtherEngine names for a request to `agentEngineID`.
-Bytes OtherEngineID(const Bytes& agentEngineID);
+// The level of the kept request: authPriv (privDES) for
+// kNotInTimeWindowAuthPriv, noAuthNoPriv ("noauth") for
+// kNotInTimeWindowNoAuth, authNoPriv (authMD5) otherwise.
+int LevelOf(ReportForgery forgery);
+const char* UserOf(ReportForgery forgery);
+// `otherEngine` is the engine kOtherEngine names.
+Bytes ForgeReport(ReportForgery forgery, const V3Request& request, const Bytes& otherEngine = Bytes());
 // What the forgery's boots and time are off the agent's by (kNotInTimeWindow*).
 constexpr int32_t kForgedBootsAhead = 3;
 constexpr int32_t kForgedTimeAhead = 250000;
 // Whether message processing itself refuses the Report and counts it as
 // dropped (mpGetDroppedResponses): yes under an unknown msgID, for a scoped
-// PDU that does not parse, for another user of the session and for a time
-// window that is not authenticated, for an engine said to be unknown by
-// itself; not for an engine the security model
-// refuses first, nor for the agent's own kind of Report, which is taken.
+// PDU that does not parse, for another user of the session, another engine
+// and a time window that is not authenticated, for an engine said to be
+// unknown by itself; not for the agent's own kind of Report, which is taken.
 int DroppedByMessageProcessing(ReportForgery forgery);
 
 // ---- engines of the forger's own ----------------------------------------------------
@@ -247,6 +273,8 @@ class V3Relay {
   // One datagram to the session, from the relay's address (the session must
   // have sent something first).
   void SendToSession(const Bytes& datagram);
+  // One datagram from the relay's address to a port of 127.0.0.1.
+  void SendToPort(const Bytes& datagram, unsigned short port);
   // Datagrams of the session seen so far (kept or handed on).
   int FromSession() const { return fromSession_; }
   // Answers of the agent handed back to the session so far.

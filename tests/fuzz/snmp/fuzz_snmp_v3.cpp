@@ -28,8 +28,13 @@ void parse(const unsigned char* data, size_t size) {
   OctetStr engine, name, contextEngine, context;
   int32_t level, model;
   snmp_version version;
-  mpSnmpParse(pdu, data, static_cast<int>(size), engine, name, contextEngine, context, level, model, version,
-              UdpAddress("127.0.0.1/161"));
+  const UdpAddress from("127.0.0.1/161");
+  MpAnswer answer;
+  const int status = mpSnmpParse(pdu, data, static_cast<int>(size), engine, name, contextEngine, context, level,
+                                 model, version, from, &answer);
+  // What the queue does with an answer it finds the request of.
+  if (status == SNMPv3_MP_OK && (pdu->command == sNMP_PDU_RESPONSE || pdu->command == sNMP_PDU_REPORT))
+    mpTakeAnswer(answer, from, from);
   snmp_free_pdu(pdu);
 }
 
