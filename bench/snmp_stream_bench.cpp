@@ -3,10 +3,17 @@
 // threads (3 unless told) stream datagrams at the socket as fast as they can
 // for S seconds (3 unless told) from 127.0.0.1: well-formed SNMP v1 Response
 // messages whose request ids no request has (100000 and up; the session's
-// run 1000..32767), then, as a second run, random bytes of the same length;
+// run 1000..32767); random bytes of the same length; SNMPv3 Gets to the
+// session's own engine from a user it knows (MD5, authNoPriv) whose
+// authentication bytes are no digest of the message, so that the security
+// model works out the HMAC of each and refuses it, in two runs: marked
+// reportable, each to be answered with a usmStatsWrongDigests report, and
+// not, to be answered with nothing (msgIDs and request ids 100000 and up);
 // and no stream at all, as the baseline. Meanwhile a v1 Get waits on a peer
 // that never answers (a silent loopback socket), time-out 1 s (100 units of
-// 10 ms), no retry. For each stream it prints:
+// 10 ms), no retry. Every session runs the program's SNMPv3 engine (its
+// engine id, boots 1, the user added), started after the session opens and
+// stopped before it closes. For each stream it prints:
 //
 //  - when the synchronous Snmp::get returned, in ms after its start: its
 //    time-out, about 1000 ms, unless a pass that reads until the socket is
@@ -15,6 +22,13 @@
 //    20 ms as the program's GUI timer runs it: the longest single call, and
 //    when the time-out callback fired (ms after the Get's start); the calls
 //    go on until the stream has ended, so that the longest covers all of it;
+//  - for each of the two Gets, the reports the session sent back while it
+//    was measured (sends that succeeded; any that failed are told apart),
+//    and that count per second of stream: the session reads its socket only
+//    while a request of its own waits (here the Get, until its time-out
+//    about 1 s in), in the synchronous Get or in a call of
+//    SNMPProcessPendingEvents, and only a reportable SNMPv3 message that it
+//    refuses earns a report;
 //  - the same stream at the scan's listen socket (UDP 55000, as the scan's
 //    listen task sets it up, with an announcement listen pending), its
 //    client driven by this thread's messages as the program's loop drives
@@ -26,7 +40,7 @@
 // figure is the send rate the sender threads achieved (sends that succeeded
 // per second; the kernel drops what the socket has no room for), to set
 // beside what one host on a gigabit LAN can send: about a million such
-// datagrams a second (printed for the datagram's size; 1.1 million for a
+// datagrams a second (printed for both sizes of datagram; 1.1 million for a
 // 45-byte one).
 //
 // Each measurement gets a session (or a client) and a stream of its own, so
@@ -57,8 +71,13 @@
 #include "CVHException.h"
 #include "EventList.h"
 #include "LoopbackUdp.h"
+#include "NotifyQueue.h"
 #include "Snmp.h"
 #include "SnmpMessage.h"
+#include "SnmpSession.h"
+#include "mp_v3.h"
+#include "snmp_pdu.h"
+#include "usm_v3.h"
 
 namespace {
 
@@ -70,6 +89,12 @@ using Clock = bench::RealClock;
 constexpr const char* kSysName = "1.3.6.1.2.1.1.5.0";
 constexpr unsigned long kTimeoutUnits = 100;  // 1 s
 constexpr int kTimerMs = 20;                  // the GUI timer that runs the asynchronous requests
+
+// The session's SNMPv3 engine: the program's engine id, and the user the
+// SNMPv3 streams name (MD5, authNoPriv), known to it.
+constexpr unsigned int kEngineBoots = 1;
+constexpr const char* kV3User = "streamer";
+constexpr const char* kV3AuthPass = "streamer-auth";
 
 // The calling thread's CPU time: a long call's CPU time tells its own work
 // from a wait for a CPU on a loaded machine.
@@ -84,6 +109,63 @@ std::vector<Datagram> RandomBytes(size_t length) {
   std::vector<Datagram> pool(bench::kStreamPoolSize, Datagram(length));
   for (Datagram& d : pool)
     for (unsigned char& byte : d) byte = static_cast<unsigned char>(random());
+  return pool;
+}
+
+bool AppendOctets(std::vector<unsigned char>& out, const std::string& text) {
+  return v3AppendElement(out, 0x04, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+// The scoped PDU of a Get of sysName with that request id, for `engine`'s
+// default context; empty when it cannot be encoded.
+std::vector<unsigned char> ScopedGet(const std::string& engine, uint32_t requestId) {
+  std::unique_ptr<snmp_pdu, void (*)(snmp_pdu*)> pdu(snmp_pdu_create(sNMP_PDU_GET), snmp_free_pdu);
+  const SmiUINT32 name[] = {1, 3, 6, 1, 2, 1, 1, 5, 0};
+  SmiVALUE null{};
+  null.syntax = sNMP_SYNTAX_NULL;
+  if (!pdu || !snmp_add_var(pdu.get(), name, 9, &null)) return {};
+  pdu->reqid = requestId;
+  unsigned char encoded[256];
+  int room = sizeof encoded;
+  const unsigned char* end = snmp_build_pdu(encoded, &room, pdu.get());
+  std::vector<unsigned char> content, scoped;
+  if (!end || !AppendOctets(content, engine) || !AppendOctets(content, "")) return {};
+  content.insert(content.end(), static_cast<const unsigned char*>(encoded), end);
+  if (!v3AppendSequence(scoped, content)) return {};
+  return scoped;
+}
+
+// An SNMPv3 Get to the session's own engine from the user it knows, whose
+// twelve authentication bytes are no digest of it: the user-based security
+// model works out its HMAC and refuses it, and answers it with a
+// usmStatsWrongDigests report when it is marked reportable. Its msgID and
+// request id are `id`. Empty when it cannot be encoded.
+Datagram WrongDigestGet(int32_t id, bool reportable) {
+  const unsigned char flags = reportable ? 0x05 : 0x01;  // authNoPriv
+  const std::string wrongDigest(12, 'Z');
+  const std::vector<unsigned char> scoped = ScopedGet(SnmpLocalEngineId, static_cast<uint32_t>(id));
+  std::vector<unsigned char> global, globalSeq, params, paramsSeq, content, whole;
+  const bool ok = !scoped.empty() && v3AppendInt(global, id) && v3AppendInt(global, SNMP_MAX_DATAGRAM) &&
+                  v3AppendElement(global, 0x04, &flags, 1) && v3AppendInt(global, SNMP_SECURITY_MODEL_USM) &&
+                  v3AppendSequence(globalSeq, global) && AppendOctets(params, SnmpLocalEngineId) &&
+                  v3AppendInt(params, kEngineBoots) && v3AppendInt(params, 0) && AppendOctets(params, kV3User) &&
+                  AppendOctets(params, wrongDigest) && AppendOctets(params, "") &&
+                  v3AppendSequence(paramsSeq, params) && v3AppendInt(content, 3);
+  if (!ok) return {};
+  content.insert(content.end(), globalSeq.begin(), globalSeq.end());
+  if (!v3AppendElement(content, 0x04, paramsSeq.data(), paramsSeq.size())) return {};
+  content.insert(content.end(), scoped.begin(), scoped.end());
+  if (!v3AppendSequence(whole, content)) return {};
+  return whole;
+}
+
+// msgIDs and request ids from 100000, as no request of the session's has.
+std::vector<Datagram> WrongDigestGets(bool reportable) {
+  std::vector<Datagram> pool;
+  for (int i = 0; i < bench::kStreamPoolSize; ++i) {
+    pool.push_back(WrongDigestGet(100000 + i, reportable));
+    if (pool.back().empty()) return {};
+  }
   return pool;
 }
 
@@ -109,6 +191,29 @@ void PrintRate(const DatagramStream& stream) {
   if (stream.streaming()) std::printf("    send rate meanwhile                  %10.0f datagrams/s\n", stream.PerSecond());
 }
 
+// The reports the session's SNMPv3 engine sent, counted on their way out;
+// each leaves as the library's own sender sends it.
+struct ReportCount {
+  long long sent = 0, failed = 0;
+};
+ReportCount g_reports;
+
+int CountAndSendReport(Snmp* session, unsigned char* bytes, unsigned int length, const UdpAddress& to,
+                       bool to_notify_socket) {
+  UdpAddress destination(to);
+  const int socket = to_notify_socket ? snmpNotifyQueue().get_notify_fd() : 0;
+  const bool sent = session->send_raw_data(bytes, length, destination, socket) == 0;
+  ++(sent ? g_reports.sent : g_reports.failed);
+  return sent ? SNMPv3_MP_OK : SNMPv3_MP_ERROR;
+}
+
+void PrintReports(const DatagramStream& stream) {
+  std::printf("    reports the session sent             %10lld  (%.0f a second of stream", g_reports.sent,
+              static_cast<double>(g_reports.sent) / (MsBetween(stream.start, stream.end) / 1000));
+  if (g_reports.failed) std::printf("; %lld more failed to send", g_reports.failed);
+  std::printf(")\n");
+}
+
 struct Session {
   int status = SNMP_CLASS_INTERNAL_ERROR;
   Snmp snmp{status, UdpAddress("127.0.0.1/0")};
@@ -120,6 +225,24 @@ struct Session {
       return 0;
     return ntohs(local.sin_port);
   }
+};
+
+// The session's SNMPv3 engine, started as the program starts it, with the
+// user the SNMPv3 streams name, and the counting report sender in place of
+// the one the session installed; stopped before the session closes.
+struct V3Engine {
+  explicit V3Engine(Snmp& session) {
+    if (mpInit(&session, OctetStr(SnmpLocalEngineId), kEngineBoots) != SNMPv3_MP_OK) return;
+    mpSetReportSender(CountAndSendReport);
+    g_reports = {};
+    started = usmAddUserName(OctetStr(kV3User), SNMP_AUTHPROTOCOL_HMACMD5, SNMP_PRIVPROTOCOL_NONE,
+                             OctetStr(kV3AuthPass), OctetStr()) == SNMPv3_USM_OK;
+  }
+  ~V3Engine() { mpFinish(); }
+  V3Engine(const V3Engine&) = delete;
+  V3Engine& operator=(const V3Engine&) = delete;
+
+  bool started = false;
 };
 
 CTarget SilentTarget(const LoopbackUdp& silent) {
@@ -138,22 +261,24 @@ Pdu OneGet() {
 
 // A Get to the silent peer from a session of its own, the stream at that
 // session's socket: once made, the stream has started (unless the session
-// did not open).
+// did not open or its engine did not start).
 struct WaitingGet {
   WaitingGet(const std::vector<Datagram>& pool, int threads, double seconds) {
-    if (!Opened()) return;
+    if (!Opened() || !engine.started) return;
     stream = StreamAt(pool, threads, session.Port(), seconds);
     std::this_thread::sleep_until(stream->start);
   }
   bool Opened() const { return session.status == 0 && session.Port() != 0; }
-  // Says so when the session did not open.
+  // Says so when the session did not open or its engine did not start.
   bool Ready() const {
     if (!Opened()) std::printf("    the session did not open (%d)\n", session.status);
-    return Opened();
+    else if (!engine.started) std::printf("    the session's SNMPv3 engine did not start\n");
+    return Opened() && engine.started;
   }
 
   LoopbackUdp silent;
   Session session;
+  V3Engine engine{session.snmp};
   CTarget target = SilentTarget(silent);
   Pdu pdu = OneGet();
   std::unique_ptr<DatagramStream> stream;
@@ -171,6 +296,7 @@ bool SynchronousGet(const std::vector<Datagram>& pool, int threads, double secon
   stream.Join();
   std::printf("  synchronous Snmp::get returned after   %10.1f ms  (%d: %s; %.1f ms on the CPU)\n", ms, status,
               Snmp::error_msg(status), cpu);
+  PrintReports(stream);
   PrintRate(stream);
   return true;
 }
@@ -230,6 +356,7 @@ bool AsynchronousGet(const std::vector<Datagram>& pool, int threads, double seco
   else
     std::printf("    time-out callback fired after            NEVER  (not within %.0f ms)\n",
                 MsBetween(start, giveUp));
+  PrintReports(stream);
   PrintRate(stream);
   return true;
 }
@@ -334,11 +461,18 @@ int main(int argc, char** argv) {
   }
   const size_t bytes = responses.front().size();
   const std::vector<Datagram> noise = RandomBytes(bytes);
+  const std::vector<Datagram> reportable = WrongDigestGets(true), unreportable = WrongDigestGets(false);
+  if (reportable.empty() || unreportable.empty()) {
+    std::fprintf(stderr, "the SNMPv3 messages could not be encoded\n");
+    return 2;
+  }
+  const size_t v3Bytes = reportable.front().size();
 
   std::printf("%d sender threads, %.1f s per stream, on 127.0.0.1; %u CPUs\n", threads, seconds,
               std::thread::hardware_concurrency());
   std::printf("datagrams of %zu bytes: a gigabit LAN carries %.0f of them a second\n", bytes,
               GigabitFramesPerSecond(bytes));
+  std::printf("SNMPv3 ones of %zu bytes: %.0f a second\n", v3Bytes, GigabitFramesPerSecond(v3Bytes));
   std::printf("the request: a v1 Get to a silent peer, time-out %lu ms, no retry\n", kTimeoutUnits * 10);
   if (!privateNetwork) std::printf("the QUAV listen port is fixed: that part runs only under tools/netns-run\n");
 
@@ -349,6 +483,8 @@ int main(int argc, char** argv) {
       {"no stream", nullptr},
       {"SNMP v1 Responses to no request", &responses},
       {"random bytes", &noise},
+      {"SNMPv3 Gets with a wrong digest, reportable", &reportable},
+      {"SNMPv3 Gets with a wrong digest, not reportable", &unreportable},
   };
   bool ok = true;
   const std::vector<Datagram> none;

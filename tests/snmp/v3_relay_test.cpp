@@ -29,7 +29,9 @@
 #include "Address.h"
 #include "Clock.h"
 #include "EventList.h"
+#include "LoopbackUdp.h"
 #include "MessageQueue.h"
+#include "NotifyQueue.h"
 #include "OctetStr.h"
 #include "Snmp.h"
 #include "SnmpMessage.h"
@@ -477,9 +479,11 @@ INSTANTIATE_TEST_SUITE_P(AgentStyle, V3RelayedReport,
 
 // A Set with community "private", kept by the relay, gets an SNMPv3 Report
 // that names its request id: of our own engine (which the session's security
-// model knows), unauthenticated, under a msgID the session never used.
-// Message processing drops it, and nothing of SNMPv3 answers the request: it
-// waits on for its time-out or the agent's genuine answer.
+// model knows), unauthenticated, of user "initial", under the msgID of a
+// pending SNMPv3 request (the discovery probe of a Get, kept by a second
+// relay), which takes such a Report from any engine. Nothing of SNMPv3
+// answers the community request: it waits on for its time-out or the agent's
+// genuine answer, and the Get keeps its cache entry and is answered.
 using CommunityRow = std::tuple<snmp_version, bool /* the genuine answer follows */, bool /* synchronous */>;
 
 class V3ReportToCommunityRequest : public RelayedSession, public ::testing::WithParamInterface<CommunityRow> {};
@@ -492,6 +496,18 @@ TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
   ASSERT_TRUE(WriteContact(*agent, before));
   OctetStr local;
   ASSERT_EQ(SNMPv3_MP_OK, mpGetLocalEngineID(local));
+
+  // The pending SNMPv3 request: a first Get, whose probe the second relay keeps.
+  V3Relay v3relay(agent->port());
+  UTarget v3target = targetAt(v3relay, "noauth");
+  v3target.set_timeout(3 * kTryUnits);  // past the Set's try, which the clock may run out
+  Pdu get = pduOf(SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV, kSysName);
+  v3relay.KeepNext(V3Relay::kPassLater);
+  ASSERT_EQ(0, session->get(get, v3target, onAnswer, &secondOutcome));
+  Bytes probeBytes;
+  ASSERT_TRUE(v3relay.WaitKept(kWaitMs, &probeBytes));
+  V3Request probe;
+  ASSERT_TRUE(ReadV3Request(probeBytes, &probe));
 
   V3Relay relay(agent->port());
   CTarget target(UdpAddress(relay.address().c_str()), "private", "private");
@@ -512,7 +528,7 @@ TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
   EXPECT_EQ("private", request.community);
 
   V3Request asIfV3;
-  asIfV3.msgID = 4711;  // no SNMPv3 request left this session
+  asIfV3.msgID = probe.msgID;
   asIfV3.engineID.assign(local.data(), local.data() + local.len());
   asIfV3.user = "initial";
   asIfV3.requestID = request.requestID;
@@ -541,6 +557,10 @@ TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
   call.ExpectAnsweredOrTimedOut(genuine, set, after);
   EXPECT_EQ(genuine ? after : before, contact);
   counters.ExpectMovedBy(drops, 0);
+  // The probe's genuine answer: the Get's discovery goes on, and it is answered.
+  v3relay.PassKept();
+  EXPECT_TRUE(pumpUntil([&] { return secondOutcome.calls > 0; })) << "the pending Get's genuine answer";
+  EXPECT_EQ(SNMP_CLASS_ASYNC_RESPONSE, secondOutcome.status);
   ExpectNothingPending();
 }
 
@@ -664,6 +684,461 @@ INSTANTIATE_TEST_SUITE_P(Responses, V3ForgedEngines, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Authenticated" : "Unauthenticated");
                          });
+
+// ---- what the engine learns, and from what ---------------------------------------
+
+// The session's address table, time table and clocks change only when a
+// datagram is taken as the answer to the request its msgID names, and then
+// under that request's destination and user. Each row meets an agent with a
+// genuine authenticated Get, keeps a Set of the session's with the relay, and
+// sends what the row is about while the Set waits; then the Set takes its
+// genuine answer, and a new Get, made as the program makes one (a target
+// that knows no engine), must be answered. Each row prints what the Set
+// ended with and what the tables hold for the agents after it.
+class V3EngineState : public RelayedSession {
+ protected:
+  void SetUp() override {
+    RelayedSession::SetUp();
+    OctetStr local;
+    ASSERT_EQ(SNMPv3_MP_OK, mpGetLocalEngineID(local));
+    localEngine = Bytes(local.data(), local.data() + local.len());
+  }
+
+  // Meets the agent behind `relay` (or at an address of its own) with a
+  // genuine authenticated Get; its engine, as the session learnt it.
+  Bytes Meet(const std::string& address) {
+    UTarget target = targetAt(address, kMd5User);
+    Pdu get = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysName);
+    EXPECT_EQ(0, session->get(get, target)) << "the agent at " << address;
+    return engineAt(address);
+  }
+  // A Get of `user` at `level`, from a target that knows no engine: true
+  // when the agent answered it. Should it not be answered in real time, its
+  // tries are made to run out and it is cancelled.
+  bool GenuineGet(const std::string& address, const char* user = kMd5User,
+                  int level = SNMP_SECURITY_LEVEL_AUTH_NOPRIV) {
+    followUp = Outcome();
+    UTarget target = targetAt(address, user);
+    Pdu get = pduOf(level, kSysName);
+    if (session->get(get, target, onAnswer, &followUp) != 0) return false;
+    if (!pumpUntil([&] { return followUp.calls > 0; })) {
+      session->cancel(get.get_request_id());
+      return false;
+    }
+    return followUp.status == SNMP_CLASS_ASYNC_RESPONSE && followUp.errorStatus == 0;
+  }
+  // Until message processing has dropped `count` more responses than when `counters` were taken.
+  bool WaitDropped(const EngineCounters& counters, uint32_t count) {
+    return pumpUntil([&] { return counters.Dropped() >= count; });
+  }
+  // The row's line: what was sent, how the kept Set ended, and for each
+  // agent (a name and its address) the engine its address stands for and
+  // that engine's boots and time as the session keeps them.
+  void PrintRow(const char* what, int status,
+                const std::vector<std::pair<std::string, std::string>>& agents) const {
+    std::string line = std::string(what) + ": ended with " + std::to_string(status);
+    for (const auto& agent : agents) {
+      const Bytes engine = engineAt(agent.second);
+      line += "; " + agent.first + " -> " + NameOf(engine);
+      int32_t boots = 0, time = 0;
+      if (!engine.empty() && usmGetTime(octets(engine), boots, time) == SNMPv3_USM_OK)
+        line += " (boots " + std::to_string(boots) + ", time " + std::to_string(time) + ")";
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  // How a row's line names an engine.
+  std::string NameOf(const Bytes& engine) const {
+    if (engine.empty()) return "no engine";
+    for (const auto& known : engines)
+      if (known.second == engine) return known.first;
+    return "another engine";
+  }
+
+  Bytes localEngine;
+  std::vector<std::pair<std::string, Bytes>> engines;  // the engines a row's line names
+  Outcome followUp;
+};
+
+// An unsolicited SNMPv3 trap from the agent's address (as anyone can send
+// it), unauthenticated, of user "initial", naming the session's own engine or
+// a second agent's: the agent's address still stands for its own engine.
+class V3TrapFromTheAgent : public V3EngineState, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(V3TrapFromTheAgent, LeavesTheAgentsEngine) {
+  const bool secondEngine = GetParam();
+  V3Relay relay(agent->port());
+  const Bytes engine = Meet(relay.address());
+  ASSERT_FALSE(engine.empty());
+  engines = {{"A's engine", engine}, {"the local engine", localEngine}};
+  Bytes named = localEngine;
+  std::string secondAddress;
+  if (secondEngine) {
+    SnmpdHarness* second = SnmpdHarness::Second();
+    ASSERT_NE(nullptr, second);
+    secondAddress = "127.0.0.1/" + std::to_string(second->port());
+    named = Meet(secondAddress);
+    ASSERT_FALSE(named.empty());
+    engines.push_back({"B's engine", named});
+  }
+  UTarget target = targetAt(relay, kMd5User);
+  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, FreshContact("after"));
+  Call call(false, &outcome);
+  V3Request request;
+  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relay, V3Relay::kPassLater, call, set, target, &request));
+
+  V3Answer trap;
+  trap.msgID = request.msgID ^ 0x10000000;
+  trap.engineID = named;
+  trap.contextEngineID = named;
+  trap.user = "initial";
+  trap.pdu = TrapPdu(request.requestID);
+  const EngineCounters counters;
+  relay.SendToSession(Build(trap));
+  relay.SendToSession(Sentinel(request));
+  ASSERT_TRUE(WaitDropped(counters, 1)) << "the session did not take the trap in";
+  EXPECT_EQ(engine, engineAt(relay.address())) << "the trap re-pointed the agent's address";
+  if (secondEngine) {
+    EXPECT_EQ(named, engineAt(secondAddress));
+  }
+
+  EXPECT_TRUE(call.FinishTry(relay, true)) << "the Set's genuine answer";
+  EXPECT_EQ(SNMP_CLASS_ASYNC_RESPONSE, call.Status());
+  PrintRow(secondEngine ? "trap naming B's engine" : "trap naming the local engine", call.Status(),
+           {{"A", relay.address()}});
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(GenuineGet(relay.address())) << "a later Get to the agent, " << i;
+  ExpectNothingPending();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, V3TrapFromTheAgent, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "SecondAgents" : "Local");
+                         });
+
+// The agent's own kind of Report (unauthenticated, usmStatsWrongDigests)
+// under the msgID of the Set to agent A, sent from agent B's address: the
+// Report is taken as the Set's answer, and only the Set is concerned; B's
+// address still stands for B's engine, A's for A's.
+TEST_F(V3EngineState, AnAcceptedReportFromAnotherAgentsAddressConcernsOnlyItsRequest) {
+  SnmpdHarness* second = SnmpdHarness::Second();
+  ASSERT_NE(nullptr, second);
+  V3Relay relayA(agent->port()), relayB(second->port());
+  const Bytes engineA = Meet(relayA.address()), engineB = Meet(relayB.address());
+  ASSERT_FALSE(engineA.empty());
+  ASSERT_FALSE(engineB.empty());
+  engines = {{"A's engine", engineA}, {"B's engine", engineB}};
+  UTarget target = targetAt(relayA, kMd5User);
+  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, FreshContact("after"));
+  Call call(false, &outcome);
+  V3Request request;
+  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relayA, V3Relay::kPassLater, call, set, target, &request));
+
+  relayB.SendToSession(ForgeReport(ReportForgery::kWrongDigests, request));
+  ASSERT_TRUE(call.WaitEnd()) << "the Report was not taken as the Set's answer";
+  EXPECT_EQ(SNMPv3_USM_AUTHENTICATION_FAILURE, call.Status());
+  PrintRow("agent's kind of Report from B's address", call.Status(),
+           {{"A", relayA.address()}, {"B", relayB.address()}});
+  EXPECT_EQ(engineA, engineAt(relayA.address()));
+  EXPECT_EQ(engineB, engineAt(relayB.address())) << "B's address now names another engine";
+  EXPECT_TRUE(GenuineGet(relayB.address())) << "a later Get to B";
+  EXPECT_TRUE(GenuineGet(relayA.address())) << "a later Get to A";
+  ExpectNothingPending();
+}
+
+// A Report under the msgID of request A (a noAuthNoPriv Get, or the
+// discovery probe of a first Get), of the kind message processing takes
+// under that msgID, that names the request id of another pending request B
+// (an authenticated Set): it answers neither. B is neither sent again nor
+// ended, and A keeps its cache entry and takes its genuine answer.
+class V3ReportNamingAnotherRequest : public V3EngineState, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(V3ReportNamingAnotherRequest, AnswersNeither) {
+  const bool probe = GetParam();
+  V3Relay relayB(agent->port()), relayA(agent->port());
+  const Bytes engine = Meet(relayB.address());
+  ASSERT_FALSE(engine.empty());
+  engines = {{"the agent's engine", engine}};
+  UTarget targetB = targetAt(relayB, kMd5User);
+  const std::string after = FreshContact("after");
+  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, after);
+  Call callB(false, &outcome);
+  V3Request requestB;
+  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relayB, V3Relay::kPassLater, callB, set, targetB, &requestB));
+
+  // Request A: with no engine learnt for relay A's address, its first datagram is the probe.
+  const char* userA = probe ? kMd5User : "noauth";
+  const int levelA = probe ? SNMP_SECURITY_LEVEL_AUTH_NOPRIV : SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV;
+  if (!probe) {
+    ASSERT_EQ(engine, Meet(relayA.address()));
+  }
+  UTarget targetA = targetAt(relayA, userA);
+  Pdu get = pduOf(levelA, kSysName);
+  relayA.KeepNext(V3Relay::kPassLater);
+  ASSERT_EQ(0, session->get(get, targetA, onAnswer, &secondOutcome));
+  Bytes kept;
+  ASSERT_TRUE(relayA.WaitKept(kWaitMs, &kept));
+  V3Request requestA;
+  ASSERT_TRUE(ReadV3Request(kept, &requestA));
+  ASSERT_EQ(probe, requestA.engineID.empty());
+
+  // What the agent answers A with (a probe: its engine unknown; a Get: any
+  // counter), but for B's request id.
+  V3Answer report = AnswerTo(requestA);
+  report.engineID = engine;
+  report.contextEngineID = engine;
+  report.pdu = ReportPdu(requestB.requestID, probe ? kUnknownEngineIDsOid : kWrongDigestsOid);
+  const EngineCounters counters;
+  const int sentB = relayB.FromSession();
+  relayA.SendToSession(Build(report));
+  relayA.SendToSession(Sentinel(requestB));
+  ASSERT_TRUE(pumpUntil([&] {
+    return counters.Dropped() >= 2 || callB.Ended() || secondOutcome.calls || relayB.FromSession() != sentB;
+  })) << "the session did not take the Report in";
+  EXPECT_FALSE(callB.Ended()) << "the Report ended B: " << callB.Status();
+  EXPECT_EQ(0, secondOutcome.calls) << "the Report ended A: " << secondOutcome.status;
+  ASSERT_TRUE(relayB.Drain(kWaitMs));
+  EXPECT_EQ(sentB, relayB.FromSession()) << "B was sent again";
+  counters.ExpectMovedBy(2, 0);
+
+  relayA.PassKept();
+  EXPECT_TRUE(pumpUntil([&] { return secondOutcome.calls > 0; })) << "A's genuine answer";
+  EXPECT_EQ(SNMP_CLASS_ASYNC_RESPONSE, secondOutcome.status);
+  EXPECT_EQ(0, secondOutcome.errorStatus);
+  EXPECT_TRUE(callB.FinishTry(relayB, true)) << "B's genuine answer";
+  callB.ExpectAnsweredOrTimedOut(true, set, after);
+  PrintRow(probe ? "Report under the probe's msgID naming B's request" : "Report under A's msgID naming B's request",
+           callB.Status(), {{"A", relayA.address()}, {"B", relayB.address()}});
+  EXPECT_EQ(engine, engineAt(relayA.address()));
+  EXPECT_EQ(engine, engineAt(relayB.address()));
+  EXPECT_TRUE(GenuineGet(relayA.address(), userA, levelA));
+  ExpectNothingPending();
+}
+
+INSTANTIATE_TEST_SUITE_P(RequestA, V3ReportNamingAnotherRequest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Probe" : "NoAuthGet");
+                         });
+
+// An authentic message of another user the session knows (authSHA, the same
+// engine) with the agent's boots or time far ahead: a Report under a msgID no
+// request has, or a Response under the kept Set's msgID. Neither is an
+// answer of the Set's user: the session's clock for the engine stays, and
+// the first user's Set and a later Get are answered (had the clock moved,
+// the agent's own answers would be outside its window).
+using ClockRow = std::tuple<bool /* a Report under an unused msgID, else a Response under the Set's */,
+                            bool /* boots ahead, else time ahead */>;
+
+class V3AnotherUsersClock : public V3EngineState, public ::testing::WithParamInterface<ClockRow> {};
+
+TEST_P(V3AnotherUsersClock, MovesNoClock) {
+  const bool report = std::get<0>(GetParam());
+  const bool boots = std::get<1>(GetParam());
+  V3Relay relay(agent->port());
+  const Bytes engine = Meet(relay.address());
+  ASSERT_FALSE(engine.empty());
+  engines = {{"the agent's engine", engine}};
+  const AgentClock clock(octets(engine));
+  ASSERT_EQ(SNMPv3_USM_OK, clock.status());
+  UTarget target = targetAt(relay, kMd5User);
+  const std::string after = FreshContact("after");
+  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, after);
+  Call call(false, &outcome);
+  V3Request request;
+  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relay, V3Relay::kPassLater, call, set, target, &request));
+
+  V3Answer other = Authenticated(AnswerTo(request), kShaUser, SNMP_AUTHPROTOCOL_HMACSHA);
+  if (boots)
+    other.boots += kForgedBootsAhead;
+  else
+    other.time += kForgedTimeAhead;
+  if (report) {
+    other.msgID ^= 0x10000000;
+    other.pdu = ReportPdu(request.requestID, kNotInTimeWindowsOid);
+  }
+  const EngineCounters counters;
+  relay.SendToSession(Build(other));
+  relay.SendToSession(Sentinel(request));
+  ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || call.Ended(); }))
+      << "the session did not take the message in";
+  EXPECT_FALSE(call.Ended()) << "it ended the Set: " << call.Status();
+  clock.ExpectKept(0);
+
+  EXPECT_TRUE(call.FinishTry(relay, true)) << "the Set's genuine answer";
+  call.ExpectAnsweredOrTimedOut(true, set, after);
+  const std::string what = std::string("authSHA's ") + (report ? "Report, unused msgID" : "Response, Set's msgID") +
+                           (boots ? ", boots +3" : ", time +250000");
+  PrintRow(what.c_str(), call.Status(), {{"A", relay.address()}});
+  EXPECT_TRUE(GenuineGet(relay.address())) << "a later Get of the first user";
+  clock.ExpectKept(0);
+  ExpectNothingPending();
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, V3AnotherUsersClock, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<ClockRow>& info) {
+                           return std::string(std::get<0>(info.param) ? "Report" : "Response") +
+                                  (std::get<1>(info.param) ? "BootsAhead" : "TimeAhead");
+                         });
+
+// What a discovery probe's Report must not teach: an unauthenticated
+// notInTimeWindows Report naming an engine of the forger's (an agent sends
+// that Report only authenticated, and only to an authenticated request), or
+// the Report a probe takes (usmStatsUnknownEngineIDs) naming such an engine
+// but sent from another address than the probe went to. The forged engine
+// enters neither table, and the Get discovers the agent's.
+class V3ProbeReport : public V3EngineState, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(V3ProbeReport, TeachesAProbeNothing) {
+  const bool fromElsewhere = GetParam();
+  V3Relay relay(agent->port()), elsewhere(agent->port());
+  // The other relay has met the session: it can send to it.
+  ASSERT_FALSE(Meet(elsewhere.address()).empty());
+  UTarget target = targetAt(relay, kMd5User);
+  Pdu get = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysName);
+  relay.KeepNext(V3Relay::kPassLater);
+  ASSERT_EQ(0, session->get(get, target, onAnswer, &outcome));
+  Bytes kept;
+  ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
+  V3Request probe;
+  ASSERT_TRUE(ReadV3Request(kept, &probe));
+  ASSERT_TRUE(probe.engineID.empty());
+
+  const Bytes forged = ForgedEngineIDs(1).front();
+  engines = {{"the forged engine", forged}, {"the agent's engine", EngineIDOf(*agent)}};
+  V3Answer report = AnswerTo(probe);
+  report.engineID = forged;
+  report.contextEngineID = forged;
+  report.boots = 5;
+  report.time = 1000;
+  report.pdu = ReportPdu(probe.requestID, fromElsewhere ? kUnknownEngineIDsOid : kNotInTimeWindowsOid);
+  // A Response of the session's own engine under no msgID it used.
+  V3Request ours;
+  ours.msgID = probe.msgID ^ 0x20000000;
+  ours.engineID = localEngine;
+  ours.user = "initial";
+  const EngineCounters counters;
+  V3Relay& from = fromElsewhere ? elsewhere : relay;
+  from.SendToSession(Build(report));
+  from.SendToSession(Sentinel(ours));
+  ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || outcome.calls; }))
+      << "the session did not take the Report in";
+  EXPECT_EQ(0, outcome.calls) << "the Report ended the Get: " << outcome.status;
+  int32_t boots = 0, time = 0;
+  EXPECT_EQ(SNMPv3_USM_UNKNOWN_ENGINEID, usmGetTime(octets(forged), boots, time)) << "the forged engine is known";
+  EXPECT_TRUE(engineAt(relay.address()).empty()) << "the address stands for an engine already";
+
+  relay.PassKept();
+  EXPECT_TRUE(pumpUntil([&] { return outcome.calls > 0; })) << "the Get's discovery and answer";
+  EXPECT_EQ(SNMP_CLASS_ASYNC_RESPONSE, outcome.status);
+  PrintRow(fromElsewhere ? "the probe's kind of Report from another address"
+                         : "unauthenticated notInTimeWindows Report to the probe",
+           outcome.status, {{"A", relay.address()}});
+  EXPECT_EQ(EngineIDOf(*agent), engineAt(relay.address()));
+  EXPECT_TRUE(GenuineGet(relay.address()));
+  ExpectNothingPending();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, V3ProbeReport, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "ItsOwnKindFromElsewhere" : "UnauthenticatedTimeWindow");
+                         });
+
+// The agent's report that the engine a request named is unknown to it,
+// naming another (its engine changed): taken only from the request's
+// destination, and then as what the request ends with at its time-out, not
+// as its answer. From elsewhere it is dropped; from the agent's address it
+// is noted; the genuine answer still ends the request, and nothing is
+// learnt from the report.
+TEST_F(V3EngineState, AChangedEngineIsNotedOnlyFromTheAgentAndIsNoAnswer) {
+  V3Relay relay(agent->port()), elsewhere(agent->port());
+  const Bytes engine = Meet(relay.address());
+  ASSERT_EQ(engine, Meet(elsewhere.address()));
+  const Bytes forged = ForgedEngineIDs(1).front();
+  engines = {{"the agent's engine", engine}, {"the forged engine", forged}};
+  UTarget target = targetAt(relay, kMd5User);
+  const std::string after = FreshContact("after");
+  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, after);
+  Call call(false, &outcome);
+  V3Request request;
+  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relay, V3Relay::kPassLater, call, set, target, &request));
+  const auto timeoutStatus = [&] {
+    CSNMPMessageQueue& queue = snmpMessageQueue();
+    SnmpSynchronize guard(queue.lock());
+    CSNMPMessage* entry = queue.GetRequest(set.get_request_id());
+    return entry ? entry->TimeoutStatus() : 0;
+  };
+  ASSERT_EQ(SNMP_CLASS_TIMEOUT, timeoutStatus());
+
+  V3Answer report = AnswerTo(request);
+  report.engineID = forged;
+  report.contextEngineID = forged;
+  report.pdu = ReportPdu(request.requestID, kUnknownEngineIDsOid);
+  const EngineCounters counters;
+  elsewhere.SendToSession(Build(report));
+  elsewhere.SendToSession(Sentinel(request));
+  ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || call.Ended(); }))
+      << "the session did not take the report in";
+  EXPECT_EQ(SNMP_CLASS_TIMEOUT, timeoutStatus()) << "taken from another address than the agent's";
+
+  relay.SendToSession(Build(report));
+  ASSERT_TRUE(pumpUntil([&] { return timeoutStatus() == SNMPv3_USM_UNKNOWN_ENGINEID || call.Ended(); }))
+      << "the agent's report of another engine was not noted";
+  EXPECT_FALSE(call.Ended()) << "the report ended the Set: " << call.Status();
+  int32_t boots = 0, time = 0;
+  EXPECT_EQ(SNMPv3_USM_UNKNOWN_ENGINEID, usmGetTime(octets(forged), boots, time)) << "the reported engine is known";
+  EXPECT_EQ(engine, engineAt(relay.address()));
+
+  EXPECT_TRUE(call.FinishTry(relay, true)) << "the Set's genuine answer";
+  call.ExpectAnsweredOrTimedOut(true, set, after);
+  PrintRow("another engine reported by the agent, then its answer", call.Status(), {{"A", relay.address()}});
+  EXPECT_TRUE(GenuineGet(relay.address()));
+  ExpectNothingPending();
+}
+
+// The agent's own kind of Report under the kept Set's msgID, sent to the
+// session's notification port: the notification socket answers no request.
+// No notification is delivered, the Set keeps its cache entry and takes its
+// genuine answer.
+TEST_F(V3EngineState, TheNotificationSocketAnswersNoRequest) {
+  unsigned short port = 0;
+  {
+    LoopbackUdp probe;  // a port free now, for the notification socket
+    port = probe.port;
+  }
+  const unsigned short listenPort = CNotifyEventQueue::get_listen_port();
+  CNotifyEventQueue::set_listen_port(port);
+  Outcome notified;
+  const SnmpCollection<Oid> anyTrap;
+  const SnmpCollection<SnmpTarget> anySender;
+  const int registered = session->notify_register(anyTrap, anySender, onAnswer, &notified);
+  CNotifyEventQueue::set_listen_port(listenPort);
+  ASSERT_EQ(0, registered);
+
+  V3Relay relay(agent->port());
+  const Bytes engine = Meet(relay.address());
+  engines = {{"the agent's engine", engine}};
+  UTarget target = targetAt(relay, kMd5User);
+  const std::string after = FreshContact("after");
+  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, after);
+  Call call(false, &outcome);
+  V3Request request;
+  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relay, V3Relay::kPassLater, call, set, target, &request));
+  const size_t cached = mpGetCacheSize();
+
+  const EngineCounters counters;
+  relay.SendToPort(ForgeReport(ReportForgery::kWrongDigests, request), port);
+  relay.SendToPort(Sentinel(request), port);
+  ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || call.Ended() || notified.calls; }))
+      << "the session did not take the Report in";
+  EXPECT_EQ(0, notified.calls) << "delivered as a notification";
+  EXPECT_FALSE(call.Ended()) << "it ended the Set: " << call.Status();
+  EXPECT_EQ(cached, mpGetCacheSize()) << "the Set's cache entry is gone";
+
+  EXPECT_TRUE(call.FinishTry(relay, true)) << "the Set's genuine answer";
+  call.ExpectAnsweredOrTimedOut(true, set, after);
+  PrintRow("agent's kind of Report to the notification port", call.Status(), {{"A", relay.address()}});
+  EXPECT_TRUE(GenuineGet(relay.address()));
+  session->notify_unregister();
+  ExpectNothingPending();
+}
 
 // ---- a resend that cannot be started -------------------------------------------
 
