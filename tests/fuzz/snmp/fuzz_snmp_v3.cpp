@@ -4,7 +4,9 @@
 //   0: a whole datagram, parsed as it came;
 //   1: a scoped PDU, sealed by us into a valid authPriv (DES) request from a known user;
 //   2: the same with IDEA privacy, under SHA authentication;
-//   3: a scoped PDU in a valid authNoPriv request.
+//   3: a scoped PDU in a valid authNoPriv request;
+//   4: a whole datagram, after a Get to the engine "fuzz-peer" went out under
+//      msgID 4711 (request id 77): answers to it are matched and taken.
 // Modes 1-3 get past the digest check, which random bytes never pass, so the
 // decryption and scoped-PDU parsing behind it are reached too.
 #include <cstddef>
@@ -20,6 +22,9 @@
 namespace {
 
 const char* const kLocal = "VhSNMP_Application";
+const char* const kPeer = "fuzz-peer";
+const int32_t kAskedMsgId = 4711;
+const uint32_t kAskedRequestId = 77;
 
 int dropReport(Snmp*, unsigned char*, unsigned int, const UdpAddress&, bool) { return SNMPv3_MP_OK; }
 
@@ -36,6 +41,22 @@ void parse(const unsigned char* data, size_t size) {
   if (status == SNMPv3_MP_OK && (pdu->command == sNMP_PDU_RESPONSE || pdu->command == sNMP_PDU_REPORT))
     mpTakeAnswer(answer, from, from);
   snmp_free_pdu(pdu);
+}
+
+// A noAuthNoPriv Get to the peer, its msgID and request id fixed, that the
+// datagram may answer; whatever of it is left goes with the request.
+void askThenParse(const unsigned char* data, size_t size) {
+  snmp_pdu* get = snmp_pdu_create(sNMP_PDU_GET);
+  get->reqid = kAskedRequestId;
+  unsigned char message[SNMP_MSG_LENGTH];
+  int length = sizeof message;
+  mpSetNextMsgID(kAskedMsgId);
+  const OctetStr peer(kPeer);
+  mpSnmpBuild(get, message, &length, peer, OctetStr("initial"), SNMP_SECURITY_MODEL_USM,
+              SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV, peer, OctetStr());
+  snmp_free_pdu(get);
+  parse(data, size);
+  mpDeleteCacheEntry(kAskedRequestId);
 }
 
 void sealAndParse(const char* user, int level, const unsigned char* scoped, size_t size) {
@@ -72,11 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const unsigned char* rest = data + 1;
   const size_t restSize = size - 1;
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0: parse(rest, restSize); break;
     case 1: sealAndParse("fuzzdes", SNMP_SECURITY_LEVEL_AUTH_PRIV, rest, restSize); break;
     case 2: sealAndParse("fuzzidea", SNMP_SECURITY_LEVEL_AUTH_PRIV, rest, restSize); break;
     case 3: sealAndParse("fuzzdes", SNMP_SECURITY_LEVEL_AUTH_NOPRIV, rest, restSize); break;
+    case 4: askThenParse(rest, restSize); break;
   }
   return 0;
 }
