@@ -46,7 +46,11 @@ class CEventList : public CEvents {
   ~CEventList() override;
 
   CEvents* AddEntry(CEvents* events);
-  void SetDone() { ++m_done; }
+  // From any thread: the loop's own reads the count under the same lock.
+  void SetDone() {
+    SnmpSynchronize guard(m_lock);
+    ++m_done;
+  }
   int GetDone() const { return m_done; }
 
   int GetNextTimeout(msec& timeout) override;

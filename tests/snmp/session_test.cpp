@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +20,12 @@
 #include "EventList.h"
 #include "LoopbackUdp.h"
 #include "NotifyQueue.h"
+#include "SlowClock.h"
 #include "Snmp.h"
 #include "SnmpMessage.h"
+
+// The platform's sockets layer has no shutdown; the C library's is reached directly.
+extern "C" int shutdown(int fd, int how);
 
 namespace {
 
@@ -114,12 +120,42 @@ class FakeAgent : public LoopbackUdp {
   Pdu last_request;
 };
 
-// While it lives the platform clock all but stands still: what a test adds
-// one after the other gets the same time stamp.
-struct SlowClock {
-  SlowClock() { PlatformClockSetScale(1e-6); }
-  ~SlowClock() { PlatformClockSetScale(1); }
-};
+
+// Waits until `condition` holds, polling it; false after a minute of real
+// time, which only a fault (a hang) takes. Select's own waits would not do:
+// they run on the platform clock, which a SlowClock all but stops.
+template <class Condition>
+bool within_a_minute(Condition condition) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Whether a datagram waits in `socket` now.
+bool datagram_waiting(int socket) {
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(socket, &set);
+  timeval none = {0, 0};
+  return select(socket + 1, &set, nullptr, nullptr, &none) > 0;
+}
+
+// Reads and counts what waits in `socket`: the first `expected` datagrams are
+// waited for (one still on its way through loopback counts), what comes
+// after them is taken only if it is already there.
+int read_what_is_left(int socket, int expected) {
+  int left = 0;
+  for (;;) {
+    const bool waiting =
+        left < expected ? within_a_minute([&] { return datagram_waiting(socket); }) : datagram_waiting(socket);
+    char buffer[512];
+    if (!waiting || recvfrom(socket, buffer, sizeof buffer, 0, nullptr, nullptr) < 0) return left;
+    ++left;
+  }
+}
 
 // What callbacks saw.
 struct Outcome {
@@ -133,6 +169,8 @@ struct Outcome {
   int cancel_result = 0;
   int send_result = 1;
   CTarget* send_target = nullptr;
+  long advance_clock_ms = 0;  // as a callback that takes this long
+  bool stop_loop = false;
 };
 
 void record(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* data) {
@@ -147,6 +185,8 @@ void record(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* data)
     again += Vb(Oid("1.3.6.1.2.1.1.5.0"));
     o->send_result = session->get(again, *o->send_target, record, o + 1);
   }
+  if (o->advance_clock_ms) PlatformClockAdvance(static_cast<ULONGLONG>(o->advance_clock_ms));
+  if (o->stop_loop) SNMPStopEventLoop();
   if (o->close_session) {
     delete *o->close_session;
     *o->close_session = nullptr;
@@ -341,9 +381,9 @@ TEST_F(SessionTest, OnlyAResponseAnswersARequest) {
 }
 
 // A stream of datagrams faster than a pass reads holds neither the pass nor
-// a deadline: with more waiting than one pass reads (the clock all but
+// a deadline: with a few more waiting than one pass reads (the clock all but
 // stands still, so only the count bounds it), one pass reads its share,
-// leaves the rest in the socket, and runs the time-out that fell due.
+// leaves the few in the socket, and runs the time-out that fell due.
 TEST_F(SessionTest, APassUnderAStreamReadsItsShareAndRunsTheTimeOutsDue) {
   SlowClock slow;
   target.set_retry(0);
@@ -351,29 +391,114 @@ TEST_F(SessionTest, APassUnderAStreamReadsItsShareAndRunsTheTimeOutsDue) {
   Pdu pdu = one_binding();
   ASSERT_EQ(session->get(pdu, target, record, &o), 0);
   ASSERT_EQ(agent.serve(false, 200), 1);
-  // Room for every datagram of the stream, whatever the system's default.
-  const int room = 1 << 20;
-  setsockopt(session->get_socket(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&room), sizeof room);
   const unsigned long stray = 99;  // below every id a request gets
-  const int streamed = 2 * kSnmpPassMostReads;
-  for (int i = 0; i < streamed; ++i) agent.reply_to_last(stray);
+  const int beyond = 8;            // few enough for the default receive buffer
+  for (int i = 0; i < kSnmpPassMostReads + beyond; ++i) agent.reply_to_last(stray);
   PlatformClockAdvance(1100);
 
   SNMPProcessPendingEvents();
   EXPECT_EQ(o.calls, 1);
   EXPECT_EQ(o.status, SNMP_CLASS_TIMEOUT);
-  int left = 0;
-  for (;;) {
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(session->get_socket(), &set);
-    timeval none = {0, 0};
-    if (select(session->get_socket() + 1, &set, nullptr, nullptr, &none) <= 0) break;
-    char buffer[512];
-    if (recvfrom(session->get_socket(), buffer, sizeof buffer, 0, nullptr, nullptr) < 0) break;
-    ++left;
-  }
-  EXPECT_EQ(left, streamed - kSnmpPassMostReads);
+  EXPECT_EQ(read_what_is_left(session->get_socket(), beyond), beyond);
+}
+
+// The time half of the bound: the clock is read again after every round's
+// callbacks, so a callback that takes longer than a pass may run ends the
+// pass with its own round, however few datagrams wait behind its answer.
+TEST_F(SessionTest, APassEndsWithTheRoundWhoseCallbackTookItsTime) {
+  SlowClock slow;                // only the callback moves the clock
+  Outcome answered, unanswered;  // outlive the session, whose close reports -8 to them
+  answered.advance_clock_ms = 2 * kSnmpPassMostMs;
+  int status = 1;
+  Snmp own(status, UdpAddress("127.0.0.1/0"));
+  ASSERT_EQ(status, 0);
+  // The unanswered request keeps the socket in the sets of every round.
+  Pdu a = one_binding(), b = one_binding();
+  ASSERT_EQ(own.get(a, target, record, &answered), 0);
+  ASSERT_EQ(own.get(b, target, record, &unanswered), 0);
+  ASSERT_TRUE(within_a_minute([&] {
+    agent.serve(false);
+    return agent.seen.size() == 2u;
+  }));
+  agent.reply_to_last(a.get_request_id());
+  const int strays = 8;  // far fewer than the rounds a pass may read
+  for (int i = 0; i < strays; ++i) agent.reply_to_last(99);
+  ASSERT_TRUE(within_a_minute([&] { return datagram_waiting(own.get_socket()); }));
+
+  SNMPProcessPendingEvents();
+  EXPECT_EQ(answered.calls, 1);
+  EXPECT_EQ(answered.status, SNMP_CLASS_ASYNC_RESPONSE);
+  EXPECT_EQ(read_what_is_left(own.get_socket(), strays), strays);
+}
+
+// A time-out that only a push of the clock brings within a test's run.
+const unsigned long kFarOffUnits = 100000;  // 1000 s, in the target's 10 ms
+const ULONGLONG kPastFarOffMs = kFarOffUnits * 10 + 100;
+
+// A synchronous wait ends at its time-out under a stream of stray answers
+// that never lets up: each pass reads its share, then runs the time-outs due.
+TEST_F(SessionTest, ASynchronousWaitTimesOutUnderAStream) {
+  target.set_timeout(kFarOffUnits);
+  target.set_retry(0);
+  // Built once: the stream must come faster than a pass reads.
+  Pdu stray = one_binding();
+  stray.set_type(sNMP_PDU_RESPONSE);
+  set_request_id(&stray, 99);
+  SnmpMessage message;
+  ASSERT_EQ(message.load(stray, "public", version1), 0);
+  Pdu pdu = one_binding();
+  int status = 0;
+  std::atomic<bool> returned{false}, streaming{true};
+  std::atomic<int> streamed{0};
+  std::thread caller([&] {
+    status = session->get(pdu, target);
+    returned = true;
+  });
+  // The agent's last sender is the waiting session; nothing else reads the agent meanwhile.
+  const bool waiting = within_a_minute([&] { return agent.serve(false) > 0; });
+  const auto stream = [&] {
+    for (; waiting && streaming; ++streamed)
+      sendto(agent.sock, reinterpret_cast<const char*>(message.data()), static_cast<int>(message.len()), 0,
+             reinterpret_cast<const sockaddr*>(&agent.last_from), sizeof agent.last_from);
+  };
+  std::thread streams[] = {std::thread(stream), std::thread(stream)};  // no gap when one of them pauses
+  const bool under_way = waiting && within_a_minute([&] { return streamed > 2 * kSnmpPassMostReads; });
+  PlatformClockAdvance(kPastFarOffMs);
+  const bool timed_out = under_way && within_a_minute([&] { return returned.load(); });
+  streaming = false;
+  for (std::thread& t : streams) t.join();
+  caller.join();  // past its deadline, it ends once the stream stops if not before
+  ASSERT_TRUE(waiting) << "the request never reached the agent";
+  ASSERT_TRUE(under_way);
+  EXPECT_TRUE(timed_out) << "the wait outlasted its deadline under the stream";
+  EXPECT_EQ(status, SNMP_CLASS_TIMEOUT);
+}
+
+// The event loop runs a time-out that falls due while no socket is ready:
+// its waits end by the earliest deadline, and the pass after each runs the
+// retry step.
+TEST_F(SessionTest, TheEventLoopRunsATimeOutDueWithNoSocketReady) {
+  target.set_timeout(kFarOffUnits);
+  target.set_retry(0);
+  Outcome o;
+  o.stop_loop = true;
+  Pdu pdu = one_binding();
+  ASSERT_EQ(session->get(pdu, target, record, &o), 0);
+  std::atomic<int> result{0};
+  std::atomic<bool> returned{false};
+  std::thread loop([&] {
+    result = SNMPRunEventLoop();
+    returned = true;
+  });
+  PlatformClockAdvance(kPastFarOffMs);
+  const bool ran = within_a_minute([&] { return returned.load(); });
+  if (!ran) SNMPStopEventLoop();
+  loop.join();
+  if (!ran) session->cancel(pdu.get_request_id());  // no callback into `o` after the test
+  ASSERT_TRUE(ran) << "the loop never ran the time-out";
+  EXPECT_NE(result, 0);
+  EXPECT_EQ(o.calls, 1);
+  EXPECT_EQ(o.status, SNMP_CLASS_TIMEOUT);
 }
 
 TEST_F(SessionTest, TwoEqualDeadlinesRetryTheLaterRequestFirst) {
@@ -396,6 +521,38 @@ TEST_F(SessionTest, TwoEqualDeadlinesRetryTheLaterRequestFirst) {
   SNMPProcessPendingEvents();
   EXPECT_EQ(first.status, SNMP_CLASS_TIMEOUT);
   EXPECT_EQ(second.status, SNMP_CLASS_TIMEOUT);
+}
+
+// A resend that cannot leave holds back no other resend due in the same
+// pass; the pass reports the failed send. Of two equal deadlines the later
+// request is taken first, so it is that one whose session cannot send.
+TEST_F(SessionTest, AFailedResendDoesNotHoldBackAnotherDue) {
+  SlowClock slow;         // both requests stamped in the same millisecond
+  Outcome first, second;  // outlive the sessions, whose close reports -8 to them
+  int status = 1;
+  Snmp sends(status, UdpAddress("127.0.0.1/0"));
+  ASSERT_EQ(status, 0);
+  Snmp shut(status, UdpAddress("127.0.0.1/0"));
+  ASSERT_EQ(status, 0);
+  Pdu a = one_binding("1.3.6.1.2.1.1.1.0"), b = one_binding("1.3.6.1.2.1.1.2.0");
+  ASSERT_EQ(sends.get(a, target, record, &first), 0);
+  ASSERT_EQ(shut.get(b, target, record, &second), 0);
+  ASSERT_TRUE(within_a_minute([&] {
+    agent.serve(false);
+    return agent.seen.size() == 2u;
+  }));
+  const int kShutWrite = 1;
+  shutdown(shut.get_socket(), kShutWrite);
+  PlatformClockAdvance(1000);
+
+  EXPECT_EQ(SNMPProcessPendingEvents(), SNMP_CLASS_TL_FAILED);
+  ASSERT_TRUE(within_a_minute([&] {
+    agent.serve(false);
+    return agent.seen.size() == 3u;
+  }));
+  EXPECT_EQ(agent.seen[2].first_oid, "1.3.6.1.2.1.1.1.0");
+  EXPECT_EQ(agent.seen[2].id, a.get_request_id());
+  EXPECT_EQ(first.calls + second.calls, 0);  // the failed one waits for its next deadline
 }
 
 TEST_F(SessionTest, Cancel) {
