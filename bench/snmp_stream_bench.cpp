@@ -71,7 +71,6 @@
 #include "CVHException.h"
 #include "EventList.h"
 #include "LoopbackUdp.h"
-#include "NotifyQueue.h"
 #include "Snmp.h"
 #include "SnmpMessage.h"
 #include "SnmpSession.h"
@@ -200,11 +199,9 @@ ReportCount g_reports;
 
 int CountAndSendReport(Snmp* session, unsigned char* bytes, unsigned int length, const UdpAddress& to,
                        bool to_notify_socket) {
-  UdpAddress destination(to);
-  const int socket = to_notify_socket ? snmpNotifyQueue().get_notify_fd() : 0;
-  const bool sent = session->send_raw_data(bytes, length, destination, socket) == 0;
-  ++(sent ? g_reports.sent : g_reports.failed);
-  return sent ? SNMPv3_MP_OK : SNMPv3_MP_ERROR;
+  const int status = snmp_send_report(session, bytes, length, to, to_notify_socket);
+  ++(status == SNMPv3_MP_OK ? g_reports.sent : g_reports.failed);
+  return status;
 }
 
 void PrintReports(const DatagramStream& stream) {

@@ -148,13 +148,6 @@ void delete_v3_record(V3Record* record) {
   delete record;
 }
 
-int report_sender(Snmp* session, unsigned char* bytes, unsigned int length, const UdpAddress& to,
-                  bool to_notify_socket) {
-  UdpAddress destination(to);
-  const int socket = to_notify_socket ? snmpNotifyQueue().get_notify_fd() : 0;
-  return session->send_raw_data(bytes, length, destination, socket) == 0 ? SNMPv3_MP_OK : SNMPv3_MP_ERROR;
-}
-
 UdpAddress udp_from(const sockaddr_in& from) {
   unsigned char six[6];
   std::memcpy(six, &from.sin_addr, 4);
@@ -223,7 +216,7 @@ void Snmp::init(int& status, IpAddress& address, unsigned short port) {
   WSAStartup(0x0101, &data);
   notify_callback = nullptr;
   notify_callback_data = nullptr;
-  mpSetReportSender(report_sender);
+  mpSetReportSender(snmp_send_report);
 
   const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
   int error = 0;
@@ -570,6 +563,13 @@ void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* d
 }
 
 bool snmp_request_unsent(const Pdu& pdu) { return is_async(pdu.get_type()); }
+
+int snmp_send_report(Snmp* session, unsigned char* bytes, unsigned int length, const UdpAddress& to,
+                     bool to_notify_socket) {
+  UdpAddress destination(to);
+  const int socket = to_notify_socket ? snmpNotifyQueue().get_notify_fd() : 0;
+  return session->send_raw_data(bytes, length, destination, socket) == 0 ? SNMPv3_MP_OK : SNMPv3_MP_ERROR;
+}
 
 int Snmp::resend_v3(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget& target, SnmpCallback callback,
                     void* data, int attempt, unsigned long first_id) {

@@ -123,5 +123,10 @@ void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* r
 // the asynchronous type (get 21 .. inform 25) it was given, which no answer
 // and no request on the wire carries.
 bool snmp_request_unsent(const Pdu& pdu);
+// How the session sends a report of the SNMPv3 engine (it installs this with
+// mpSetReportSender): through send_raw_data, on the notification socket when
+// it answers an inform.
+int snmp_send_report(Snmp* session, unsigned char* bytes, unsigned int length, const UdpAddress& to,
+                     bool to_notify_socket);
 // Hundredths of a second since 2001-05-10 18:20:48 UTC, modulo 2^32.
 uint32_t snmp_notify_timestamp_now();

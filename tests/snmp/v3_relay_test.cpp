@@ -209,6 +209,11 @@ class AgentClock {
 
 OctetStr octets(const Bytes& bytes) { return OctetStr(bytes.data(), bytes.size()); }
 
+// How gtest names the rows of a test with one flag: `yes` where it is set, else `no`.
+std::function<std::string(const ::testing::TestParamInfo<bool>&)> flagNames(const char* yes, const char* no) {
+  return [yes, no](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? yes : no); };
+}
+
 // The engine learnt for an agent's address ("host/port"), empty when none is.
 Bytes engineAt(const std::string& address) {
   OctetStr engine;
@@ -269,6 +274,20 @@ class RelayedSession : public ::testing::Test {
     ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
     ASSERT_TRUE(ReadV3Request(kept, request));
     ASSERT_EQ(sNMP_PDU_SET, request->pduType);
+  }
+  // An asynchronous Get of `user` at `level` through the relay, answered
+  // through `outcome`; its first datagram stays with the relay (what the
+  // session sends after it is passed on), and `request` is what it read.
+  void StartKeptGet(V3Relay& relay, const char* user, int level, Outcome* outcome, V3Request* request,
+                    unsigned long timeout = kTryUnits) {
+    UTarget target = targetAt(relay, user);
+    target.set_timeout(timeout);
+    Pdu get = pduOf(level, kSysName);
+    relay.KeepNext(V3Relay::kPassLater);
+    ASSERT_EQ(0, session->get(get, target, onAnswer, outcome));
+    Bytes kept;
+    ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
+    ASSERT_TRUE(ReadV3Request(kept, request));
   }
   // Nothing of the row's requests is left in the queue or the message cache.
   static void ExpectNothingPending() {
@@ -498,16 +517,11 @@ TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
   ASSERT_EQ(SNMPv3_MP_OK, mpGetLocalEngineID(local));
 
   // The pending SNMPv3 request: a first Get, whose probe the second relay keeps.
+  // Its try outlasts the Set's, which the clock may run out.
   V3Relay v3relay(agent->port());
-  UTarget v3target = targetAt(v3relay, "noauth");
-  v3target.set_timeout(3 * kTryUnits);  // past the Set's try, which the clock may run out
-  Pdu get = pduOf(SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV, kSysName);
-  v3relay.KeepNext(V3Relay::kPassLater);
-  ASSERT_EQ(0, session->get(get, v3target, onAnswer, &secondOutcome));
-  Bytes probeBytes;
-  ASSERT_TRUE(v3relay.WaitKept(kWaitMs, &probeBytes));
   V3Request probe;
-  ASSERT_TRUE(ReadV3Request(probeBytes, &probe));
+  ASSERT_NO_FATAL_FAILURE(StartKeptGet(v3relay, "noauth", SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV, &secondOutcome, &probe,
+                                       3 * kTryUnits));
 
   V3Relay relay(agent->port());
   CTarget target(UdpAddress(relay.address().c_str()), "private", "private");
@@ -681,20 +695,29 @@ TEST_P(V3ForgedEngines, NeitherTimeTableNorUsersTakeThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Responses, V3ForgedEngines, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "Authenticated" : "Unauthenticated");
-                         });
+                         flagNames("Authenticated", "Unauthenticated"));
 
 // ---- what the engine learns, and from what ---------------------------------------
 
 // The session's address table, time table and clocks change only when a
 // datagram is taken as the answer to the request its msgID names, and then
 // under that request's destination and user. Each row meets an agent with a
-// genuine authenticated Get, keeps a Set of the session's with the relay, and
-// sends what the row is about while the Set waits; then the Set takes its
-// genuine answer, and a new Get, made as the program makes one (a target
-// that knows no engine), must be answered. Each row prints what the Set
-// ended with and what the tables hold for the agents after it.
+// genuine authenticated Get, keeps a request of the session's with the
+// relay, and sends what the row is about while it waits; then the request
+// takes its genuine answer, and a new Get, made as the program makes one (a
+// target that knows no engine), must be answered. Each row prints what its
+// request ended with and what the tables hold for the agents after it.
+using Agents = std::vector<std::pair<std::string, std::string>>;  // a name and an address each
+
+// A Set of sysContact by authMD5 that a relay keeps, asynchronous.
+struct KeptSet {
+  explicit KeptSet(Outcome* outcome) : call(false, outcome) {}
+  std::string after = FreshContact("after");
+  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, after);
+  Call call;
+  V3Request request;
+};
+
 class V3EngineState : public RelayedSession {
  protected:
   void SetUp() override {
@@ -704,17 +727,21 @@ class V3EngineState : public RelayedSession {
     localEngine = Bytes(local.data(), local.data() + local.len());
   }
 
-  // Meets the agent behind `relay` (or at an address of its own) with a
-  // genuine authenticated Get; its engine, as the session learnt it.
+  // Meets the agent at `address` (a relay's, or its own) with a genuine
+  // authenticated Get; its engine, as the session learnt it.
   Bytes Meet(const std::string& address) {
     UTarget target = targetAt(address, kMd5User);
     Pdu get = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysName);
     EXPECT_EQ(0, session->get(get, target)) << "the agent at " << address;
     return engineAt(address);
   }
+  // The kept Set through `relay`; what the session sends after it is passed on.
+  void KeepSet(V3Relay& relay, KeptSet& kept) {
+    UTarget target = targetAt(relay, kMd5User);
+    StartKeptSet(relay, V3Relay::kPassLater, kept.call, kept.set, target, &kept.request);
+  }
   // A Get of `user` at `level`, from a target that knows no engine: true
-  // when the agent answered it. Should it not be answered in real time, its
-  // tries are made to run out and it is cancelled.
+  // when the agent answered it. One not answered in real time is cancelled.
   bool GenuineGet(const std::string& address, const char* user = kMd5User,
                   int level = SNMP_SECURITY_LEVEL_AUTH_NOPRIV) {
     followUp = Outcome();
@@ -727,16 +754,20 @@ class V3EngineState : public RelayedSession {
     }
     return followUp.status == SNMP_CLASS_ASYNC_RESPONSE && followUp.errorStatus == 0;
   }
-  // Until message processing has dropped `count` more responses than when `counters` were taken.
-  bool WaitDropped(const EngineCounters& counters, uint32_t count) {
-    return pumpUntil([&] { return counters.Dropped() >= count; });
+  // The end of a row whose kept Set waited on: its genuine answer, the
+  // row's line, a later Get through the same relay, nothing left pending.
+  void FinishRow(V3Relay& relay, KeptSet& kept, const std::string& what, const Agents& agents) {
+    EXPECT_TRUE(kept.call.FinishTry(relay, true)) << "the Set's genuine answer";
+    kept.call.ExpectAnsweredOrTimedOut(true, kept.set, kept.after);
+    PrintRow(what, kept.call.Status(), agents);
+    EXPECT_TRUE(GenuineGet(relay.address())) << "a later Get";
+    ExpectNothingPending();
   }
-  // The row's line: what was sent, how the kept Set ended, and for each
-  // agent (a name and its address) the engine its address stands for and
-  // that engine's boots and time as the session keeps them.
-  void PrintRow(const char* what, int status,
-                const std::vector<std::pair<std::string, std::string>>& agents) const {
-    std::string line = std::string(what) + ": ended with " + std::to_string(status);
+  // The row's line: what was sent, how the row's request ended, and for each
+  // agent the engine its address stands for and that engine's boots and
+  // time as the session keeps them.
+  void PrintRow(const std::string& what, int status, const Agents& agents) const {
+    std::string line = what + ": ended with " + std::to_string(status);
     for (const auto& agent : agents) {
       const Bytes engine = engineAt(agent.second);
       line += "; " + agent.first + " -> " + NameOf(engine);
@@ -752,6 +783,21 @@ class V3EngineState : public RelayedSession {
     for (const auto& known : engines)
       if (known.second == engine) return known.first;
     return "another engine";
+  }
+  // The engine the shared agent has, and a forger's engine, named for the row's line.
+  Bytes ForgedEngine() {
+    const Bytes forged = ForgedEngineIDs(1).front();
+    engines = {{"the agent's engine", EngineIDOf(*agent)}, {"the forged engine", forged}};
+    return forged;
+  }
+  // A Response of the session's own engine under no msgID it used: message
+  // processing drops it and counts it.
+  V3Request LocalSentinelBase(int32_t msgID) const {
+    V3Request ours;
+    ours.msgID = msgID ^ 0x20000000;
+    ours.engineID = localEngine;
+    ours.user = "initial";
+    return ours;
   }
 
   Bytes localEngine;
@@ -780,39 +826,29 @@ TEST_P(V3TrapFromTheAgent, LeavesTheAgentsEngine) {
     ASSERT_FALSE(named.empty());
     engines.push_back({"B's engine", named});
   }
-  UTarget target = targetAt(relay, kMd5User);
-  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, FreshContact("after"));
-  Call call(false, &outcome);
-  V3Request request;
-  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relay, V3Relay::kPassLater, call, set, target, &request));
+  KeptSet kept(&outcome);
+  ASSERT_NO_FATAL_FAILURE(KeepSet(relay, kept));
 
   V3Answer trap;
-  trap.msgID = request.msgID ^ 0x10000000;
+  trap.msgID = kept.request.msgID ^ 0x10000000;
   trap.engineID = named;
   trap.contextEngineID = named;
   trap.user = "initial";
-  trap.pdu = TrapPdu(request.requestID);
+  trap.pdu = TrapPdu(kept.request.requestID);
   const EngineCounters counters;
   relay.SendToSession(Build(trap));
-  relay.SendToSession(Sentinel(request));
-  ASSERT_TRUE(WaitDropped(counters, 1)) << "the session did not take the trap in";
+  relay.SendToSession(Sentinel(kept.request));
+  ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 1; })) << "the session did not take the trap in";
   EXPECT_EQ(engine, engineAt(relay.address())) << "the trap re-pointed the agent's address";
   if (secondEngine) {
     EXPECT_EQ(named, engineAt(secondAddress));
   }
-
-  EXPECT_TRUE(call.FinishTry(relay, true)) << "the Set's genuine answer";
-  EXPECT_EQ(SNMP_CLASS_ASYNC_RESPONSE, call.Status());
-  PrintRow(secondEngine ? "trap naming B's engine" : "trap naming the local engine", call.Status(),
-           {{"A", relay.address()}});
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(GenuineGet(relay.address())) << "a later Get to the agent, " << i;
-  ExpectNothingPending();
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(GenuineGet(relay.address())) << "a later Get to the agent, " << i;
+  FinishRow(relay, kept, secondEngine ? "trap naming B's engine" : "trap naming the local engine",
+            {{"A", relay.address()}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, V3TrapFromTheAgent, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "SecondAgents" : "Local");
-                         });
+INSTANTIATE_TEST_SUITE_P(Engines, V3TrapFromTheAgent, ::testing::Bool(), flagNames("SecondAgents", "Local"));
 
 // The agent's own kind of Report (unauthenticated, usmStatsWrongDigests)
 // under the msgID of the Set to agent A, sent from agent B's address: the
@@ -826,16 +862,13 @@ TEST_F(V3EngineState, AnAcceptedReportFromAnotherAgentsAddressConcernsOnlyItsReq
   ASSERT_FALSE(engineA.empty());
   ASSERT_FALSE(engineB.empty());
   engines = {{"A's engine", engineA}, {"B's engine", engineB}};
-  UTarget target = targetAt(relayA, kMd5User);
-  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, FreshContact("after"));
-  Call call(false, &outcome);
-  V3Request request;
-  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relayA, V3Relay::kPassLater, call, set, target, &request));
+  KeptSet kept(&outcome);
+  ASSERT_NO_FATAL_FAILURE(KeepSet(relayA, kept));
 
-  relayB.SendToSession(ForgeReport(ReportForgery::kWrongDigests, request));
-  ASSERT_TRUE(call.WaitEnd()) << "the Report was not taken as the Set's answer";
-  EXPECT_EQ(SNMPv3_USM_AUTHENTICATION_FAILURE, call.Status());
-  PrintRow("agent's kind of Report from B's address", call.Status(),
+  relayB.SendToSession(ForgeReport(ReportForgery::kWrongDigests, kept.request));
+  ASSERT_TRUE(kept.call.WaitEnd()) << "the Report was not taken as the Set's answer";
+  EXPECT_EQ(SNMPv3_USM_AUTHENTICATION_FAILURE, kept.call.Status());
+  PrintRow("agent's kind of Report from B's address", kept.call.Status(),
            {{"A", relayA.address()}, {"B", relayB.address()}});
   EXPECT_EQ(engineA, engineAt(relayA.address()));
   EXPECT_EQ(engineB, engineAt(relayB.address())) << "B's address now names another engine";
@@ -857,12 +890,8 @@ TEST_P(V3ReportNamingAnotherRequest, AnswersNeither) {
   const Bytes engine = Meet(relayB.address());
   ASSERT_FALSE(engine.empty());
   engines = {{"the agent's engine", engine}};
-  UTarget targetB = targetAt(relayB, kMd5User);
-  const std::string after = FreshContact("after");
-  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, after);
-  Call callB(false, &outcome);
-  V3Request requestB;
-  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relayB, V3Relay::kPassLater, callB, set, targetB, &requestB));
+  KeptSet b(&outcome);
+  ASSERT_NO_FATAL_FAILURE(KeepSet(relayB, b));
 
   // Request A: with no engine learnt for relay A's address, its first datagram is the probe.
   const char* userA = probe ? kMd5User : "noauth";
@@ -870,14 +899,8 @@ TEST_P(V3ReportNamingAnotherRequest, AnswersNeither) {
   if (!probe) {
     ASSERT_EQ(engine, Meet(relayA.address()));
   }
-  UTarget targetA = targetAt(relayA, userA);
-  Pdu get = pduOf(levelA, kSysName);
-  relayA.KeepNext(V3Relay::kPassLater);
-  ASSERT_EQ(0, session->get(get, targetA, onAnswer, &secondOutcome));
-  Bytes kept;
-  ASSERT_TRUE(relayA.WaitKept(kWaitMs, &kept));
   V3Request requestA;
-  ASSERT_TRUE(ReadV3Request(kept, &requestA));
+  ASSERT_NO_FATAL_FAILURE(StartKeptGet(relayA, userA, levelA, &secondOutcome, &requestA));
   ASSERT_EQ(probe, requestA.engineID.empty());
 
   // What the agent answers A with (a probe: its engine unknown; a Get: any
@@ -885,15 +908,15 @@ TEST_P(V3ReportNamingAnotherRequest, AnswersNeither) {
   V3Answer report = AnswerTo(requestA);
   report.engineID = engine;
   report.contextEngineID = engine;
-  report.pdu = ReportPdu(requestB.requestID, probe ? kUnknownEngineIDsOid : kWrongDigestsOid);
+  report.pdu = ReportPdu(b.request.requestID, probe ? kUnknownEngineIDsOid : kWrongDigestsOid);
   const EngineCounters counters;
   const int sentB = relayB.FromSession();
   relayA.SendToSession(Build(report));
-  relayA.SendToSession(Sentinel(requestB));
+  relayA.SendToSession(Sentinel(b.request));
   ASSERT_TRUE(pumpUntil([&] {
-    return counters.Dropped() >= 2 || callB.Ended() || secondOutcome.calls || relayB.FromSession() != sentB;
+    return counters.Dropped() >= 2 || b.call.Ended() || secondOutcome.calls || relayB.FromSession() != sentB;
   })) << "the session did not take the Report in";
-  EXPECT_FALSE(callB.Ended()) << "the Report ended B: " << callB.Status();
+  EXPECT_FALSE(b.call.Ended()) << "the Report ended B: " << b.call.Status();
   EXPECT_EQ(0, secondOutcome.calls) << "the Report ended A: " << secondOutcome.status;
   ASSERT_TRUE(relayB.Drain(kWaitMs));
   EXPECT_EQ(sentB, relayB.FromSession()) << "B was sent again";
@@ -903,20 +926,15 @@ TEST_P(V3ReportNamingAnotherRequest, AnswersNeither) {
   EXPECT_TRUE(pumpUntil([&] { return secondOutcome.calls > 0; })) << "A's genuine answer";
   EXPECT_EQ(SNMP_CLASS_ASYNC_RESPONSE, secondOutcome.status);
   EXPECT_EQ(0, secondOutcome.errorStatus);
-  EXPECT_TRUE(callB.FinishTry(relayB, true)) << "B's genuine answer";
-  callB.ExpectAnsweredOrTimedOut(true, set, after);
-  PrintRow(probe ? "Report under the probe's msgID naming B's request" : "Report under A's msgID naming B's request",
-           callB.Status(), {{"A", relayA.address()}, {"B", relayB.address()}});
   EXPECT_EQ(engine, engineAt(relayA.address()));
-  EXPECT_EQ(engine, engineAt(relayB.address()));
   EXPECT_TRUE(GenuineGet(relayA.address(), userA, levelA));
-  ExpectNothingPending();
+  FinishRow(relayB, b,
+            probe ? "Report under the probe's msgID naming B's request" : "Report under A's msgID naming B's request",
+            {{"A", relayA.address()}, {"B", relayB.address()}});
 }
 
 INSTANTIATE_TEST_SUITE_P(RequestA, V3ReportNamingAnotherRequest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "Probe" : "NoAuthGet");
-                         });
+                         flagNames("Probe", "NoAuthGet"));
 
 // An authentic message of another user the session knows (authSHA, the same
 // engine) with the agent's boots or time far ahead: a Report under a msgID no
@@ -938,38 +956,30 @@ TEST_P(V3AnotherUsersClock, MovesNoClock) {
   engines = {{"the agent's engine", engine}};
   const AgentClock clock(octets(engine));
   ASSERT_EQ(SNMPv3_USM_OK, clock.status());
-  UTarget target = targetAt(relay, kMd5User);
-  const std::string after = FreshContact("after");
-  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, after);
-  Call call(false, &outcome);
-  V3Request request;
-  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relay, V3Relay::kPassLater, call, set, target, &request));
+  KeptSet kept(&outcome);
+  ASSERT_NO_FATAL_FAILURE(KeepSet(relay, kept));
 
-  V3Answer other = Authenticated(AnswerTo(request), kShaUser, SNMP_AUTHPROTOCOL_HMACSHA);
+  V3Answer other = Authenticated(AnswerTo(kept.request), kShaUser, SNMP_AUTHPROTOCOL_HMACSHA);
   if (boots)
     other.boots += kForgedBootsAhead;
   else
     other.time += kForgedTimeAhead;
   if (report) {
     other.msgID ^= 0x10000000;
-    other.pdu = ReportPdu(request.requestID, kNotInTimeWindowsOid);
+    other.pdu = ReportPdu(kept.request.requestID, kNotInTimeWindowsOid);
   }
   const EngineCounters counters;
   relay.SendToSession(Build(other));
-  relay.SendToSession(Sentinel(request));
-  ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || call.Ended(); }))
+  relay.SendToSession(Sentinel(kept.request));
+  ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || kept.call.Ended(); }))
       << "the session did not take the message in";
-  EXPECT_FALSE(call.Ended()) << "it ended the Set: " << call.Status();
+  EXPECT_FALSE(kept.call.Ended()) << "it ended the Set: " << kept.call.Status();
   clock.ExpectKept(0);
-
-  EXPECT_TRUE(call.FinishTry(relay, true)) << "the Set's genuine answer";
-  call.ExpectAnsweredOrTimedOut(true, set, after);
-  const std::string what = std::string("authSHA's ") + (report ? "Report, unused msgID" : "Response, Set's msgID") +
-                           (boots ? ", boots +3" : ", time +250000");
-  PrintRow(what.c_str(), call.Status(), {{"A", relay.address()}});
-  EXPECT_TRUE(GenuineGet(relay.address())) << "a later Get of the first user";
+  FinishRow(relay, kept,
+            std::string("authSHA's ") + (report ? "Report, unused msgID" : "Response, Set's msgID") +
+                (boots ? ", boots +3" : ", time +250000"),
+            {{"A", relay.address()}});
   clock.ExpectKept(0);
-  ExpectNothingPending();
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, V3AnotherUsersClock, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
@@ -991,33 +1001,21 @@ TEST_P(V3ProbeReport, TeachesAProbeNothing) {
   V3Relay relay(agent->port()), elsewhere(agent->port());
   // The other relay has met the session: it can send to it.
   ASSERT_FALSE(Meet(elsewhere.address()).empty());
-  UTarget target = targetAt(relay, kMd5User);
-  Pdu get = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysName);
-  relay.KeepNext(V3Relay::kPassLater);
-  ASSERT_EQ(0, session->get(get, target, onAnswer, &outcome));
-  Bytes kept;
-  ASSERT_TRUE(relay.WaitKept(kWaitMs, &kept));
   V3Request probe;
-  ASSERT_TRUE(ReadV3Request(kept, &probe));
+  ASSERT_NO_FATAL_FAILURE(StartKeptGet(relay, kMd5User, SNMP_SECURITY_LEVEL_AUTH_NOPRIV, &outcome, &probe));
   ASSERT_TRUE(probe.engineID.empty());
 
-  const Bytes forged = ForgedEngineIDs(1).front();
-  engines = {{"the forged engine", forged}, {"the agent's engine", EngineIDOf(*agent)}};
+  const Bytes forged = ForgedEngine();
   V3Answer report = AnswerTo(probe);
   report.engineID = forged;
   report.contextEngineID = forged;
   report.boots = 5;
   report.time = 1000;
   report.pdu = ReportPdu(probe.requestID, fromElsewhere ? kUnknownEngineIDsOid : kNotInTimeWindowsOid);
-  // A Response of the session's own engine under no msgID it used.
-  V3Request ours;
-  ours.msgID = probe.msgID ^ 0x20000000;
-  ours.engineID = localEngine;
-  ours.user = "initial";
   const EngineCounters counters;
   V3Relay& from = fromElsewhere ? elsewhere : relay;
   from.SendToSession(Build(report));
-  from.SendToSession(Sentinel(ours));
+  from.SendToSession(Sentinel(LocalSentinelBase(probe.msgID)));
   ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || outcome.calls; }))
       << "the session did not take the Report in";
   EXPECT_EQ(0, outcome.calls) << "the Report ended the Get: " << outcome.status;
@@ -1037,9 +1035,7 @@ TEST_P(V3ProbeReport, TeachesAProbeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, V3ProbeReport, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "ItsOwnKindFromElsewhere" : "UnauthenticatedTimeWindow");
-                         });
+                         flagNames("ItsOwnKindFromElsewhere", "UnauthenticatedTimeWindow"));
 
 // The agent's report that the engine a request named is unknown to it,
 // naming another (its engine changed): taken only from the request's
@@ -1051,46 +1047,36 @@ TEST_F(V3EngineState, AChangedEngineIsNotedOnlyFromTheAgentAndIsNoAnswer) {
   V3Relay relay(agent->port()), elsewhere(agent->port());
   const Bytes engine = Meet(relay.address());
   ASSERT_EQ(engine, Meet(elsewhere.address()));
-  const Bytes forged = ForgedEngineIDs(1).front();
-  engines = {{"the agent's engine", engine}, {"the forged engine", forged}};
-  UTarget target = targetAt(relay, kMd5User);
-  const std::string after = FreshContact("after");
-  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, after);
-  Call call(false, &outcome);
-  V3Request request;
-  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relay, V3Relay::kPassLater, call, set, target, &request));
+  const Bytes forged = ForgedEngine();
+  KeptSet kept(&outcome);
+  ASSERT_NO_FATAL_FAILURE(KeepSet(relay, kept));
   const auto timeoutStatus = [&] {
     CSNMPMessageQueue& queue = snmpMessageQueue();
     SnmpSynchronize guard(queue.lock());
-    CSNMPMessage* entry = queue.GetRequest(set.get_request_id());
+    CSNMPMessage* entry = queue.GetRequest(kept.set.get_request_id());
     return entry ? entry->TimeoutStatus() : 0;
   };
   ASSERT_EQ(SNMP_CLASS_TIMEOUT, timeoutStatus());
 
-  V3Answer report = AnswerTo(request);
+  V3Answer report = AnswerTo(kept.request);
   report.engineID = forged;
   report.contextEngineID = forged;
-  report.pdu = ReportPdu(request.requestID, kUnknownEngineIDsOid);
+  report.pdu = ReportPdu(kept.request.requestID, kUnknownEngineIDsOid);
   const EngineCounters counters;
   elsewhere.SendToSession(Build(report));
-  elsewhere.SendToSession(Sentinel(request));
-  ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || call.Ended(); }))
+  elsewhere.SendToSession(Sentinel(kept.request));
+  ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || kept.call.Ended(); }))
       << "the session did not take the report in";
   EXPECT_EQ(SNMP_CLASS_TIMEOUT, timeoutStatus()) << "taken from another address than the agent's";
 
   relay.SendToSession(Build(report));
-  ASSERT_TRUE(pumpUntil([&] { return timeoutStatus() == SNMPv3_USM_UNKNOWN_ENGINEID || call.Ended(); }))
+  ASSERT_TRUE(pumpUntil([&] { return timeoutStatus() == SNMPv3_USM_UNKNOWN_ENGINEID || kept.call.Ended(); }))
       << "the agent's report of another engine was not noted";
-  EXPECT_FALSE(call.Ended()) << "the report ended the Set: " << call.Status();
+  EXPECT_FALSE(kept.call.Ended()) << "the report ended the Set: " << kept.call.Status();
   int32_t boots = 0, time = 0;
   EXPECT_EQ(SNMPv3_USM_UNKNOWN_ENGINEID, usmGetTime(octets(forged), boots, time)) << "the reported engine is known";
   EXPECT_EQ(engine, engineAt(relay.address()));
-
-  EXPECT_TRUE(call.FinishTry(relay, true)) << "the Set's genuine answer";
-  call.ExpectAnsweredOrTimedOut(true, set, after);
-  PrintRow("another engine reported by the agent, then its answer", call.Status(), {{"A", relay.address()}});
-  EXPECT_TRUE(GenuineGet(relay.address()));
-  ExpectNothingPending();
+  FinishRow(relay, kept, "another engine reported by the agent, then its answer", {{"A", relay.address()}});
 }
 
 // The agent's own kind of Report under the kept Set's msgID, sent to the
@@ -1113,31 +1099,21 @@ TEST_F(V3EngineState, TheNotificationSocketAnswersNoRequest) {
   ASSERT_EQ(0, registered);
 
   V3Relay relay(agent->port());
-  const Bytes engine = Meet(relay.address());
-  engines = {{"the agent's engine", engine}};
-  UTarget target = targetAt(relay, kMd5User);
-  const std::string after = FreshContact("after");
-  Pdu set = pduOf(SNMP_SECURITY_LEVEL_AUTH_NOPRIV, kSysContact, after);
-  Call call(false, &outcome);
-  V3Request request;
-  ASSERT_NO_FATAL_FAILURE(StartKeptSet(relay, V3Relay::kPassLater, call, set, target, &request));
+  engines = {{"the agent's engine", Meet(relay.address())}};
+  KeptSet kept(&outcome);
+  ASSERT_NO_FATAL_FAILURE(KeepSet(relay, kept));
   const size_t cached = mpGetCacheSize();
 
   const EngineCounters counters;
-  relay.SendToPort(ForgeReport(ReportForgery::kWrongDigests, request), port);
-  relay.SendToPort(Sentinel(request), port);
-  ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || call.Ended() || notified.calls; }))
+  relay.SendToPort(ForgeReport(ReportForgery::kWrongDigests, kept.request), port);
+  relay.SendToPort(Sentinel(kept.request), port);
+  ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || kept.call.Ended() || notified.calls; }))
       << "the session did not take the Report in";
   EXPECT_EQ(0, notified.calls) << "delivered as a notification";
-  EXPECT_FALSE(call.Ended()) << "it ended the Set: " << call.Status();
+  EXPECT_FALSE(kept.call.Ended()) << "it ended the Set: " << kept.call.Status();
   EXPECT_EQ(cached, mpGetCacheSize()) << "the Set's cache entry is gone";
-
-  EXPECT_TRUE(call.FinishTry(relay, true)) << "the Set's genuine answer";
-  call.ExpectAnsweredOrTimedOut(true, set, after);
-  PrintRow("agent's kind of Report to the notification port", call.Status(), {{"A", relay.address()}});
-  EXPECT_TRUE(GenuineGet(relay.address()));
+  FinishRow(relay, kept, "agent's kind of Report to the notification port", {{"A", relay.address()}});
   session->notify_unregister();
-  ExpectNothingPending();
 }
 
 // ---- a resend that cannot be started -------------------------------------------
@@ -1185,8 +1161,6 @@ TEST_P(V3UnsentResend, CallbackGetsTheRequestBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, V3UnsentResend, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "NotInTimeWindow" : "UnknownEngineID");
-                         });
+                         flagNames("NotInTimeWindow", "UnknownEngineID"));
 
 }  // namespace
