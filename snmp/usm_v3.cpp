@@ -158,7 +158,8 @@ void UsmSecret::wipe() {
 
 int32_t usmFirstMsgId(uint32_t random) {
   // 1..2147483646: the counter turns back to 1 before it reaches 2^31-1.
-  return static_cast<int32_t>(1 + random % (static_cast<uint32_t>(kMaxBoots) - 1));
+  const uint32_t msgIds = 2147483646;
+  return static_cast<int32_t>(1 + random % msgIds);
 }
 
 int usmInit(uint32_t localBoots, int32_t* msgIdCounter) {
