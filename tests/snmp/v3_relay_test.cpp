@@ -503,14 +503,27 @@ INSTANTIATE_TEST_SUITE_P(AgentStyle, V3RelayedReport,
 // relay), which takes such a Report from any engine. Nothing of SNMPv3
 // answers the community request: it waits on for its time-out or the agent's
 // genuine answer, and the Get keeps its cache entry and is answered.
-using CommunityRow = std::tuple<snmp_version, bool /* the genuine answer follows */, bool /* synchronous */>;
+// Message processing refuses that Report already, as it names another
+// request than the probe. In the "left entry" rows the msgID is instead that
+// of a cache entry of the Set's own request id, as one left behind by an
+// SNMPv3 request whose id the counter has since given to the Set: message
+// processing takes the Report, and only the message queue's version check
+// keeps it from the Set.
+using CommunityRow = std::tuple<snmp_version, bool /* the genuine answer follows */, bool /* synchronous */,
+                                bool /* under a left entry of the Set's request id, else the probe's msgID */>;
 
 class V3ReportToCommunityRequest : public RelayedSession, public ::testing::WithParamInterface<CommunityRow> {};
+
+// What a community row's line and name start with.
+std::string communityRowWhat(snmp_version version, bool leftEntry) {
+  return std::string(version == version1 ? "Version1" : "Version2c") + (leftEntry ? "LeftEntry" : "");
+}
 
 TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
   const snmp_version version = std::get<0>(GetParam());
   const bool genuine = std::get<1>(GetParam());
   const bool sync = std::get<2>(GetParam());
+  const bool leftEntry = std::get<3>(GetParam());
   const std::string before = FreshContact("before"), after = FreshContact("after");
   ASSERT_TRUE(WriteContact(*agent, before));
   OctetStr local;
@@ -542,19 +555,30 @@ TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
   EXPECT_EQ("private", request.community);
 
   V3Request asIfV3;
-  asIfV3.msgID = probe.msgID;
+  asIfV3.msgID = leftEntry ? probe.msgID ^ 0x08000000 : probe.msgID;
   asIfV3.engineID.assign(local.data(), local.data() + local.len());
   asIfV3.user = "initial";
   asIfV3.requestID = request.requestID;
+  if (leftEntry) {
+    ASSERT_EQ(SNMPv3_MP_OK, mpAddToCache(asIfV3.msgID, request.requestID, local, SNMP_SECURITY_MODEL_USM,
+                                         OctetStr("initial"), SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV, OctetStr(),
+                                         OctetStr(), nullptr, SNMPv3_MP_OK));
+  }
   const ULONGLONG moved = genuine ? 0 : kHalfTry;
   PlatformClockAdvance(moved);
   relay.SendToSession(UnauthenticatedReport(asIfV3, kWrongDigestsOid));
   relay.SendToSession(Sentinel(asIfV3));
-  const uint32_t drops = 2;  // the Report's and the sentinel's
+  // The sentinel's, and the Report's unless message processing took it.
+  const uint32_t drops = leftEntry ? 1 : 2;
   ASSERT_TRUE(call.WaitFor([&] { return call.Ended() || counters.Dropped() >= drops; }))
       << "the session did not take the Report in: responses dropped +" << counters.Dropped();
   const bool endedByReport = call.Ended();
   EXPECT_FALSE(endedByReport) << "the Report ended the request: " << (endedByReport ? call.Status() : 0);
+  if (leftEntry) {
+    // Nothing took it as an answer: the entry is still there.
+    MpCacheEntry left;
+    EXPECT_EQ(SNMPv3_MP_OK, mpGetFromCache(asIfV3.msgID, &left)) << "the Report was taken as an answer";
+  }
 
   if (!endedByReport) {
     EXPECT_TRUE(call.FinishTry(relay, genuine))
@@ -566,7 +590,7 @@ TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
   const std::string contact = ContactOf(*agent);
   // Less the sentinel, unless the request ended before it came.
   const uint32_t dropped = counters.Dropped() - std::min(counters.Dropped(), 1u);
-  call.Print(version == version1 ? "Version1" : "Version2c", 10, genuine, dropped,
+  call.Print(communityRowWhat(version, leftEntry).c_str(), 19, genuine, dropped,
              contactState(contact, before, after));
   call.ExpectAnsweredOrTimedOut(genuine, set, after);
   EXPECT_EQ(genuine ? after : before, contact);
@@ -580,9 +604,9 @@ TEST_P(V3ReportToCommunityRequest, ReportIsNoAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, V3ReportToCommunityRequest,
                          ::testing::Combine(::testing::Values(version1, version2c), ::testing::Bool(),
-                                            ::testing::Bool()),
+                                            ::testing::Bool(), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<CommunityRow>& info) {
-                           return nameOfRow(std::get<0>(info.param) == version1 ? "Version1" : "Version2c",
+                           return nameOfRow(communityRowWhat(std::get<0>(info.param), std::get<3>(info.param)),
                                             info.param);
                          });
 
