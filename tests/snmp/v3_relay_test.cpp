@@ -965,15 +965,24 @@ INSTANTIATE_TEST_SUITE_P(RequestA, V3ReportNamingAnotherRequest, ::testing::Bool
 // request has, or a Response under the kept Set's msgID. Neither is an
 // answer of the Set's user: the session's clock for the engine stays, and
 // the first user's Set and a later Get are answered (had the clock moved,
-// the agent's own answers would be outside its window).
-using ClockRow = std::tuple<bool /* a Report under an unused msgID, else a Response under the Set's */,
-                            bool /* boots ahead, else time ahead */>;
+// the agent's own answers would be outside its window). The third kind is a
+// Report of user "initial", which the session knows here with a key of its
+// own (a configuration may name a user so), under the Set's msgID: message
+// processing takes a Report of "initial" as the Set's answer, which ends the
+// Set with its status, but its clock is not the Set's user's either.
+enum class OtherClock { kReportUnusedMsgID, kResponseSetsMsgID, kInitialsReportSetsMsgID };
+using ClockRow = std::tuple<OtherClock, bool /* boots ahead, else time ahead */>;
 
 class V3AnotherUsersClock : public V3EngineState, public ::testing::WithParamInterface<ClockRow> {};
 
 TEST_P(V3AnotherUsersClock, MovesNoClock) {
-  const bool report = std::get<0>(GetParam());
+  const OtherClock kind = std::get<0>(GetParam());
   const bool boots = std::get<1>(GetParam());
+  const bool initial = kind == OtherClock::kInitialsReportSetsMsgID;
+  if (initial) {
+    ASSERT_EQ(SNMPv3_USM_OK, usmAddUserName(OctetStr("initial"), SNMP_AUTHPROTOCOL_HMACSHA, SNMP_PRIVPROTOCOL_NONE,
+                                            OctetStr(kAuthPass), OctetStr("")));
+  }
   V3Relay relay(agent->port());
   const Bytes engine = Meet(relay.address());
   ASSERT_FALSE(engine.empty());
@@ -983,32 +992,53 @@ TEST_P(V3AnotherUsersClock, MovesNoClock) {
   KeptSet kept(&outcome);
   ASSERT_NO_FATAL_FAILURE(KeepSet(relay, kept));
 
-  V3Answer other = Authenticated(AnswerTo(kept.request), kShaUser, SNMP_AUTHPROTOCOL_HMACSHA);
+  V3Answer other =
+      Authenticated(AnswerTo(kept.request), initial ? "initial" : kShaUser, SNMP_AUTHPROTOCOL_HMACSHA);
   if (boots)
     other.boots += kForgedBootsAhead;
   else
     other.time += kForgedTimeAhead;
-  if (report) {
+  if (kind == OtherClock::kReportUnusedMsgID) {
     other.msgID ^= 0x10000000;
     other.pdu = ReportPdu(kept.request.requestID, kNotInTimeWindowsOid);
+  } else if (initial) {
+    other.pdu = ReportPdu(kept.request.requestID, kWrongDigestsOid);
   }
+  const std::string what = std::string(initial ? "\"initial\"'s Report, Set's msgID"
+                                       : kind == OtherClock::kReportUnusedMsgID ? "authSHA's Report, unused msgID"
+                                                                                : "authSHA's Response, Set's msgID") +
+                           (boots ? ", boots +3" : ", time +250000");
   const EngineCounters counters;
   relay.SendToSession(Build(other));
+  if (initial) {
+    ASSERT_TRUE(kept.call.WaitEnd()) << "the Report was not taken as the Set's answer";
+    EXPECT_EQ(SNMPv3_USM_AUTHENTICATION_FAILURE, kept.call.Status());
+    clock.ExpectKept(0);
+    PrintRow(what, kept.call.Status(), {{"A", relay.address()}});
+    EXPECT_TRUE(GenuineGet(relay.address())) << "a later Get";
+    ExpectNothingPending();
+    clock.ExpectKept(0);
+    return;
+  }
   relay.SendToSession(Sentinel(kept.request));
   ASSERT_TRUE(pumpUntil([&] { return counters.Dropped() >= 2 || kept.call.Ended(); }))
       << "the session did not take the message in";
   EXPECT_FALSE(kept.call.Ended()) << "it ended the Set: " << kept.call.Status();
   clock.ExpectKept(0);
-  FinishRow(relay, kept,
-            std::string("authSHA's ") + (report ? "Report, unused msgID" : "Response, Set's msgID") +
-                (boots ? ", boots +3" : ", time +250000"),
-            {{"A", relay.address()}});
+  FinishRow(relay, kept, what, {{"A", relay.address()}});
   clock.ExpectKept(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, V3AnotherUsersClock, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Messages, V3AnotherUsersClock,
+                         ::testing::Combine(::testing::Values(OtherClock::kReportUnusedMsgID,
+                                                              OtherClock::kResponseSetsMsgID,
+                                                              OtherClock::kInitialsReportSetsMsgID),
+                                            ::testing::Bool()),
                          [](const ::testing::TestParamInfo<ClockRow>& info) {
-                           return std::string(std::get<0>(info.param) ? "Report" : "Response") +
+                           const OtherClock kind = std::get<0>(info.param);
+                           return std::string(kind == OtherClock::kReportUnusedMsgID  ? "Report"
+                                              : kind == OtherClock::kResponseSetsMsgID ? "Response"
+                                                                                       : "InitialsReport") +
                                   (std::get<1>(info.param) ? "BootsAhead" : "TimeAhead");
                          });
 
