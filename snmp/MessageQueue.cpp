@@ -308,10 +308,10 @@ int CSNMPMessageQueue::HandleEvents(int maxfds, const fd_set& readfds, const fd_
       // An SNMPv3 answer is taken by its request, which went where it went:
       // only now does the engine learn from it.
       if (received.v3) {
-        const int taken = mpTakeAnswer(received.answer, static_cast<const UdpAddress&>(entry->Destination()),
-                                       received.sender);
-        if (taken == SNMPv3_USM_UNKNOWN_ENGINEID) entry->SetTimeoutStatus(taken);
-        if (taken != SNMPv3_MP_OK) continue;
+        const MpTake taken = mpTakeAnswer(received.answer, static_cast<const UdpAddress&>(entry->Destination()),
+                                          received.sender);
+        if (taken == MpTake::EngineChanged) entry->SetTimeoutStatus(SNMPv3_USM_UNKNOWN_ENGINEID);
+        if (taken != MpTake::Taken) continue;
       }
       entry->SetPdu(status, std::move(answer));
       // A synchronous entry (no callback) stays, marked received, for the
@@ -340,7 +340,7 @@ int CSNMPMessageQueue::DoRetries(const msec& now) {
       // The engine learnt for its agent may be stale (a device reset or
       // replaced) or forged: the next request there discovers it again.
       if (entry->IsV3() && entry->Destination().get_type() == type_udp)
-        mpForgetEngineOf(static_cast<const UdpAddress&>(entry->Destination()));
+        mpForgetEngineOf(static_cast<const UdpAddress&>(entry->Destination()), entry->GetId());
       // The caller blocked on a synchronous one takes its time-out from it.
       if (entry->IsSync()) {
         entry->EndWithTimeout();

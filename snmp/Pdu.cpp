@@ -72,7 +72,8 @@ Pdu::Pdu()
       pdu_type(0),
       security_level(1),
       message_id(0),
-      maxsize_scopedpdu(0) {}
+      maxsize_scopedpdu(0),
+      context_engine_id_learnt(false) {}
 
 Pdu::Pdu(const Vb* bindings, int count) : Pdu() {
   if (count > PDU_MAX_VBS)
@@ -127,6 +128,7 @@ void Pdu::clear_for_reuse() {
   maxsize_scopedpdu = 0;
   context_name = OctetStr();
   context_engine_id = OctetStr();
+  context_engine_id_learnt = false;
 }
 
 Vb* Pdu::add_vb() {
@@ -168,6 +170,7 @@ void Pdu::copy_header(const Pdu& other) {
   message_id = other.message_id;
   context_name = other.context_name;
   context_engine_id = other.context_engine_id;
+  context_engine_id_learnt = other.context_engine_id_learnt;
   maxsize_scopedpdu = other.maxsize_scopedpdu;
 }
 

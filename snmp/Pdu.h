@@ -66,10 +66,15 @@ class Pdu {
   void set_context_name(const char* name) { context_name = name; }
   void get_context_name(OctetStr& out) const { out = context_name; }
   const OctetStr& get_context_name() const { return context_name; }
-  void set_context_engine_id(const OctetStr& id) { context_engine_id = id; }
-  void set_context_engine_id(const char* id) { context_engine_id = id; }
+  // A context engine id the caller sets is the one its requests name. One
+  // the library wrote in (an SNMPv3 answer's) is only read back: a request
+  // made from this Pdu names the agent's engine as learnt at that time.
+  void set_context_engine_id(const OctetStr& id) { set_context(id, false); }
+  void set_context_engine_id(const char* id) { set_context(OctetStr(id), false); }
   void get_context_engine_id(OctetStr& out) const { out = context_engine_id; }
   const OctetStr& get_context_engine_id() const { return context_engine_id; }
+  void set_learnt_context_engine_id(const OctetStr& id) { set_context(id, true); }
+  bool context_engine_id_is_learnt() const { return context_engine_id_learnt; }
 
   friend void set_error_status(Pdu* pdu, int status);
   friend void set_error_index(Pdu* pdu, int index);
@@ -79,6 +84,10 @@ class Pdu {
 
  private:
   void delete_all_vbs();
+  void set_context(const OctetStr& id, bool learnt) {
+    context_engine_id = id;
+    context_engine_id_learnt = learnt;
+  }
   // Every field but the bindings and the valid flag.
   void copy_header(const Pdu& other);
   // Replaces the bindings with copies of `count` of `in`; false when memory ran out.
@@ -102,6 +111,7 @@ class Pdu {
   uint32_t maxsize_scopedpdu;
   OctetStr context_name;
   OctetStr context_engine_id;
+  bool context_engine_id_learnt;
 };
 
 void set_error_status(Pdu* pdu, int status);

@@ -126,6 +126,7 @@ struct V3Record {
   void* data;
   int attempt;
   unsigned long first_id;  // the id of its first send, which its owner knows it by
+  OctetStr engine;         // the engine this attempt went out under
 };
 
 }  // namespace
@@ -138,6 +139,7 @@ struct Snmp::Resend {
   long non_repeaters;
   long max_repetitions;
   int attempt;
+  const OctetStr* engine;  // the engine the attempt goes out under
 };
 
 namespace {
@@ -178,21 +180,57 @@ int receive_message(int socket, SnmpMessage& message, sockaddr_in& from) {
   return 0;
 }
 
-// An SNMPv3 request into `message`. A target whose agent's engine id is not
-// known yet takes the one learnt for its address, when there is one, and so
-// does the request's empty context engine id.
-int encode_v3(Pdu& pdu, SnmpTarget& target, const UdpAddress& destination, const OctetStr& security_name,
-              int security_model, SnmpMessage& message) {
+// An SNMPv3 message into `message`, under the engine id its caller set on the
+// target, else the engine learnt for its address, when there is one (else it
+// is a discovery probe). A request whose caller set no context engine id
+// names that learnt engine as its context too. `engine_id` receives the
+// engine the message names. Neither the caller's target nor its Pdu is
+// written: an engine learnt once is looked up anew for every request, so
+// that one gone stale (the agent's engine changed, and a time-out forgot it)
+// is never sent again from a target or Pdu that a caller keeps.
+int encode_v3(const Pdu& pdu, const SnmpTarget& target, const UdpAddress& destination,
+              const OctetStr& security_name, int security_model, SnmpMessage& message, OctetStr& engine_id) {
   if (target.get_type() != type_utarget) return SNMP_CLASS_INVALID_TARGET;
-  UTarget& user = static_cast<UTarget&>(target);
-  std::lock_guard<std::recursive_mutex> guard(mpEngineIDTableLock());
-  OctetStr engine_id = user.get_engine_id();
-  if (engine_id.len() == 0 &&
-      mpGetFromEngineIDTable(engine_id, OctetStr(destination.get_printable())) == SNMPv3_MP_OK) {
-    user.set_engine_id(engine_id);
-    if (pdu.get_context_engine_id().len() == 0) pdu.set_context_engine_id(engine_id);
+  const UTarget& user = static_cast<const UTarget&>(target);
+  // The engine looked up is the one the message is built for.
+  V3EngineLock lock;
+  engine_id = user.engine_id_is_learnt() ? OctetStr() : user.get_engine_id();
+  const bool learnt = engine_id.len() == 0 &&
+                      mpGetFromEngineIDTable(engine_id, OctetStr(destination.get_printable())) == SNMPv3_MP_OK;
+  const unsigned short type = pdu.get_type();
+  OctetStr context = pdu.get_context_engine_id();
+  // A response or report names the context of what it answers, as given.
+  if (type != sNMP_PDU_RESPONSE && type != sNMP_PDU_REPORT) {
+    if (pdu.context_engine_id_is_learnt()) context = OctetStr();
+    if (learnt && context.len() == 0) context = engine_id;
   }
-  return message.load(pdu, OctetStr(), version3, &engine_id, &security_name, security_model);
+  return message.load(pdu, OctetStr(), version3, &engine_id, &security_name, security_model, &context);
+}
+
+// What a caller's target reads back once its SNMPv3 request ended: the
+// engine the answer came under, or none when no answer came (a time-out, or
+// the agent's word that its engine is another now). An engine id the caller
+// set stays.
+void read_back_engine(SnmpTarget& target, bool answered, const OctetStr& engine) {
+  if (target.get_type() != type_utarget) return;
+  UTarget& user = static_cast<UTarget&>(target);
+  if (user.get_engine_id().len() && !user.engine_id_is_learnt()) return;
+  user.set_learnt_engine_id(answered ? engine : OctetStr());
+}
+
+// Whether an SNMPv3 request that ended with `status` and `answer` was
+// answered under the engine it named.
+bool answered_under_its_engine(int status, const Pdu& answer) {
+  const unsigned short type = answer.get_type();
+  return (type == sNMP_PDU_RESPONSE || type == sNMP_PDU_REPORT) && status != SNMPv3_USM_UNKNOWN_ENGINEID;
+}
+
+// An answer's context engine id is read back as the library's, unless the
+// request's caller had set that very one.
+void keep_callers_context(Pdu& answer, const Pdu& request) {
+  const OctetStr& asked = request.get_context_engine_id();
+  if (asked.len() && !request.context_engine_id_is_learnt() && answer.get_context_engine_id() == asked)
+    answer.set_context_engine_id(asked);
 }
 
 }  // namespace
@@ -439,8 +477,10 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
 
     pdu.set_type(wire);
     SnmpMessage message;
-    int status = version == version3 ? encode_v3(pdu, target, destination, security_name, security_model, message)
-                                     : message.load(pdu, community, version);
+    OctetStr engine_id;
+    int status = version == version3
+                     ? encode_v3(pdu, target, destination, security_name, security_model, message, engine_id)
+                     : message.load(pdu, community, version);
     // Only the message carries the smaller figure; the caller's Pdu keeps its own.
     if (wire == sNMP_PDU_GETBULK) set_error_index(&pdu, static_cast<int>(max_repetitions));
     if (status != 0) return status;
@@ -454,7 +494,7 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
       // Only an asynchronous SNMPv3 request is resent after a report from
       // its record; a synchronous one is resent from here.
       std::optional<Resend> resend;
-      if (request && callback) resend = Resend{&*request, non_repeaters, max_repetitions, attempt};
+      if (request && callback) resend = Resend{&*request, non_repeaters, max_repetitions, attempt, &engine_id};
       if (int status = queue_request(request_id, first_id, pdu, target, message, destination, callback, data,
                                      resend ? &*resend : nullptr)) {
         if (version == version3) mpDeleteCacheEntry(request_id);
@@ -488,11 +528,15 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
     status = SNMPBlockForResponse(request_id, pdu);
     const int next = request ? next_report_attempt(attempt, pdu, *request) : 0;
     if (next) {
+      // Sent again as given: the engine the report taught is looked up anew.
       attempt = next;
       pdu = *request;
-      if (pdu.get_context_engine_id().len() == 0 && target.get_type() == type_utarget)
-        pdu.set_context_engine_id(static_cast<UTarget&>(target).get_engine_id());
       continue;
+    }
+    if (request) {
+      const bool answered = answered_under_its_engine(status, pdu);
+      read_back_engine(target, answered, engine_id);
+      if (answered) keep_callers_context(pdu, *request);
     }
     // A report that ends the request is its failure, not an answer.
     if (pdu.get_type() == sNMP_PDU_REPORT && status == 0) return report_status_of(pdu);
@@ -517,12 +561,9 @@ int Snmp::queue_request(unsigned long request_id, unsigned long first_id, Pdu& p
   if (resend) {
     record = new (std::nothrow) V3Record{resend->request->get_type(), nullptr, resend->non_repeaters,
                                          resend->max_repetitions, nullptr, callback, queue_data, resend->attempt,
-                                         first_id};
+                                         first_id, *resend->engine};
     if (!record) return SNMP_CLASS_RESOURCE_UNAVAIL;
     record->pdu = new (std::nothrow) Pdu(*resend->request);
-    // The engine id found for the target is the context's from now on.
-    if (record->pdu && pdu.get_context_engine_id().len() && resend->request->get_context_engine_id().len() == 0)
-      record->pdu->set_context_engine_id(pdu.get_context_engine_id());
     record->target = target.clone();
     queue_callback = v3CallBack;
     queue_data = record;
@@ -541,6 +582,10 @@ void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* d
     // A report that ends the request is its failure, not an answer.
     const int result =
         status == SNMP_CLASS_ASYNC_RESPONSE && pdu.get_type() == sNMP_PDU_REPORT ? report_status_of(pdu) : status;
+    // The callback's target and Pdu read back as a synchronous caller's do.
+    const bool answered = status == SNMP_CLASS_ASYNC_RESPONSE && answered_under_its_engine(result, pdu);
+    read_back_engine(target, answered, record->engine);
+    if (answered && record->pdu) keep_callers_context(pdu, *record->pdu);
     if (record->callback) record->callback(result, session, pdu, target, record->data);
     delete_v3_record(record);
     return;
@@ -727,7 +772,9 @@ int receive_snmp_notification(int socket, Pdu& pdu, SnmpTarget*& target) {
     UTarget* user = new (std::nothrow) UTarget(sender, security_name, security_model);
     if (!user) return SNMP_CLASS_RESOURCE_UNAVAIL;
     user->set_version(version);
-    user->set_engine_id(engine_id);
+    // The engine the notification came under, read back only: a request made
+    // with this target looks the agent's engine up as any other does.
+    user->set_learnt_engine_id(engine_id);
     target = user;
   } else {
     OctetStr community;

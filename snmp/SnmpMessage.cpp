@@ -280,7 +280,7 @@ int SnmpMessage::load(const unsigned char* data, unsigned long len) {
 }
 
 int SnmpMessage::load(const Pdu& pdu, const OctetStr& community, snmp_version version, const OctetStr* engine_id,
-                      const OctetStr* security_name, int security_model) {
+                      const OctetStr* security_name, int security_model, const OctetStr* context_engine_id) {
   valid_flag = 0;
   if (!pdu.valid()) return SNMP_CLASS_INVALID_PDU;
   RecordHolder holder{snmp_pdu_create(pdu.get_type())};
@@ -324,7 +324,9 @@ int SnmpMessage::load(const Pdu& pdu, const OctetStr& community, snmp_version ve
     // The arguments must be given; an empty engine id is a discovery message.
     if (!engine_id || !security_name) return SNMP_CLASS_INVALID_TARGET;
     int status = mpSnmpBuild(raw, encoded, &length, *engine_id, *security_name, security_model,
-                             pdu.get_security_level(), pdu.get_context_engine_id(), pdu.get_context_name());
+                             pdu.get_security_level(),
+                             context_engine_id ? *context_engine_id : pdu.get_context_engine_id(),
+                             pdu.get_context_name());
     if (status != SNMPv3_MP_OK) return status;
     if (type == sNMP_PDU_RESPONSE && static_cast<unsigned long>(length) > pdu.get_maxsize_scopedpdu())
       return SNMP_ERROR_TOO_BIG;
@@ -359,7 +361,7 @@ int SnmpMessage::unload(Pdu& pdu, OctetStr& community, snmp_version& version, Oc
       pdu.clear_for_reuse();  // what the parse had read is no answer
       return status;
     }
-    pdu.set_context_engine_id(context_engine_id);
+    pdu.set_learnt_context_engine_id(context_engine_id);
     pdu.set_context_name(context_name);
     pdu.set_security_level(level);
     pdu.set_maxsize_scopedpdu(raw->maxsize_scopedpdu);

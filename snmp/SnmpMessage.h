@@ -34,15 +34,19 @@ class SnmpMessage {
   // version-1 trap whose notification id has fewer than two sub-identifiers,
   // -1 when the message does not fit in SNMP_MSG_LENGTH bytes, the status of the failing conversion or
   // of the SNMPv3 message processing, or 1 for a version 3 response larger
-  // than the requester's maximum size.
+  // than the requester's maximum size. `context_engine_id`, when given, is
+  // the version 3 message's in place of the Pdu's.
   int load(const Pdu& pdu, const OctetStr& community, snmp_version version, const OctetStr* engine_id = nullptr,
-           const OctetStr* security_name = nullptr, int security_model = SNMP_SECURITY_MODEL_USM);
+           const OctetStr* security_name = nullptr, int security_model = SNMP_SECURITY_MODEL_USM,
+           const OctetStr* context_engine_id = nullptr);
 
   // Decodes the message into `pdu` (cleared first). With engine id, security
   // name and security model given, the message is taken as version 3 and goes
   // to the message processing; otherwise it is a version 1 or 2c message whose
   // community is returned. 0 on success, else the coder's or the message
-  // processing's status (-10 for a message that holds nothing valid).
+  // processing's status (-10 for a message that holds nothing valid). A
+  // version 3 message's context engine id is set as one the library learnt
+  // (Pdu::set_learnt_context_engine_id).
   int unload(Pdu& pdu, OctetStr& community, snmp_version& version, OctetStr* engine_id = nullptr,
              OctetStr* security_name = nullptr, int32_t* security_model = nullptr,
              const UdpAddress* from = nullptr, MpAnswer* answer = nullptr);

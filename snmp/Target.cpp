@@ -115,7 +115,7 @@ UTarget::~UTarget() {}
 SnmpTarget* UTarget::clone() const { return new (std::nothrow) UTarget(*this); }
 
 int UTarget::set_address(const Address& address) {
-  engine_id = "";
+  set_engine(OctetStr(), false);
   return SnmpTarget::set_address(address);
 }
 

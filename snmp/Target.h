@@ -103,10 +103,16 @@ class UTarget : public SnmpTarget {
   void set_security_name(const OctetStr& name) { security_name = name; }
   int get_security_model() const { return security_model; }
   void set_security_model(int model) { security_model = model; }
+  // An engine id the caller sets is the engine its requests go to. One the
+  // library wrote in (the engine an SNMPv3 answer came under) is only read
+  // back: each request looks the agent's engine up anew, so that a target
+  // kept for an agent finds it again once its engine changed.
   const OctetStr& get_engine_id() const { return engine_id; }
   void get_engine_id(OctetStr& out) const { out = engine_id; }
-  void set_engine_id(const char* id) { engine_id = id; }
-  void set_engine_id(const OctetStr& id) { engine_id = id; }
+  void set_engine_id(const char* id) { set_engine(OctetStr(id), false); }
+  void set_engine_id(const OctetStr& id) { set_engine(id, false); }
+  void set_learnt_engine_id(const OctetStr& id) { set_engine(id, true); }
+  bool engine_id_is_learnt() const { return engine_id_learnt; }
 
   int resolve_to_U(OctetStr& sec_name, int& sec_model, GenAddress& address, unsigned long& t, int& r,
                    unsigned char& v) const;
@@ -115,4 +121,11 @@ class UTarget : public SnmpTarget {
   OctetStr security_name;
   int security_model;
   OctetStr engine_id;
+  bool engine_id_learnt = false;
+
+ private:
+  void set_engine(const OctetStr& id, bool learnt) {
+    engine_id = id;
+    engine_id_learnt = learnt;
+  }
 };

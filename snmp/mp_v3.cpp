@@ -228,6 +228,7 @@ void v3DebugLog(int, const char*, ...) {}
 
 int mpInit(Snmp* session, const OctetStr& engine_id, unsigned int engine_boots) {
   if (!session) return SNMPv3_MP_ERROR;
+  V3EngineLock lock;
   MpState& s = mp();
   s.localEngineID.set_data(engine_id.data(), std::min<size_t>(engine_id.len(), kMaxLocalEngineIdLength));
   s.session = session;
@@ -236,40 +237,43 @@ int mpInit(Snmp* session, const OctetStr& engine_id, unsigned int engine_boots) 
 }
 
 int mpFinish() {
+  V3EngineLock lock;
   MpState& s = mp();
   s.initialised = false;
   s.session = nullptr;
   s.localEngineID.set_data(nullptr, 0);
-  {
-    std::lock_guard<std::recursive_mutex> lock(mpEngineIDTableLock());
-    s.engineIDs.clear();
-    s.engineTableCreated = false;
-  }
+  s.engineIDs.clear();
+  s.engineTableCreated = false;
   s.cache.clear();
   usmFinish();
   return SNMPv3_MP_OK;
 }
 
 int mpGetLocalEngineID(OctetStr& engine_id) {
+  V3EngineLock lock;
   if (!mp().initialised) return SNMPv3_MP_ERROR;
   engine_id = mp().localEngineID;
   return SNMPv3_MP_OK;
 }
 
-unsigned char* mpGetLocalEngineID() { return mp().localEngineID.data(); }
-int mpGetLocalEngineIDLength() { return static_cast<int>(mp().localEngineID.len()); }
+unsigned char* mpGetLocalEngineID() {
+  V3EngineLock lock;
+  return mp().localEngineID.data();
+}
+int mpGetLocalEngineIDLength() {
+  V3EngineLock lock;
+  return static_cast<int>(mp().localEngineID.len());
+}
 
-void mpSetReportSender(MpReportSender sender) { mp().reportSender = sender; }
+void mpSetReportSender(MpReportSender sender) {
+  V3EngineLock lock;
+  mp().reportSender = sender;
+}
 
 // ---- engine-id table ---------------------------------------------------------
 
-std::recursive_mutex& mpEngineIDTableLock() {
-  static std::recursive_mutex lock;
-  return lock;
-}
-
 int mpAddToEngineIDTable(const OctetStr& engine_id, const OctetStr& host, int port) {
-  std::lock_guard<std::recursive_mutex> lock(mpEngineIDTableLock());
+  V3EngineLock lock;
   MpState& s = mp();
   s.engineTableCreated = true;
   for (EngineIdEntry& e : s.engineIDs) {
@@ -285,7 +289,7 @@ int mpAddToEngineIDTable(const OctetStr& engine_id, const OctetStr& host, int po
 }
 
 int mpGetFromEngineIDTable(OctetStr& engine_id, const OctetStr& host, int port) {
-  std::lock_guard<std::recursive_mutex> lock(mpEngineIDTableLock());
+  V3EngineLock lock;
   MpState& s = mp();
   if (!s.engineTableCreated) return SNMPv3_MP_NOT_INITIALIZED;
   for (const EngineIdEntry& e : s.engineIDs) {
@@ -312,45 +316,55 @@ OctetStr hostOf(const UdpAddress& address) { return OctetStr(IpAddress(address).
 
 }  // namespace
 
-void mpForgetEngineOf(const UdpAddress& address) {
-  std::lock_guard<std::recursive_mutex> lock(mpEngineIDTableLock());
+void mpForgetEngineOf(const UdpAddress& address, unsigned long req_id) {
+  V3EngineLock lock;
   MpState& s = mp();
+  auto sent = std::find_if(s.cache.begin(), s.cache.end(),
+                           [&](const CacheEntry& e) { return e.reqID == req_id && !e.state; });
+  // A probe named no engine, and a request no longer cached names none we know.
+  if (sent == s.cache.end() || sent->securityEngineID.len() == 0) return;
   const OctetStr host = hostOf(address);
   const int port = address.get_port();
+  // Only the engine the request went out under: another request may have
+  // learnt the agent's new engine meanwhile.
   s.engineIDs.erase(std::remove_if(s.engineIDs.begin(), s.engineIDs.end(),
-                                   [&](const EngineIdEntry& e) { return e.port == port && e.host == host; }),
+                                   [&](const EngineIdEntry& e) {
+                                     return e.port == port && e.host == host && e.engineID == sent->securityEngineID;
+                                   }),
                     s.engineIDs.end());
 }
 
 // ---- answers -------------------------------------------------------------------
 
-int mpTakeAnswer(const MpAnswer& answer, const UdpAddress& destination, const UdpAddress& sender) {
+MpTake mpTakeAnswer(const MpAnswer& answer, const UdpAddress& destination, const UdpAddress& sender) {
+  V3EngineLock lock;
   MpState& s = mp();
   auto it = findSent(answer.msgID);
   // Matched by the parse, so still there, unless the request ended meanwhile.
   if (it == s.cache.end() || it->reqID != answer.reqID) {
     ++s.droppedResponses;
-    return SNMPv3_MP_UNKNOWN_MSGID;
+    return MpTake::Refused;
   }
   // A discovery probe asks the agent at its destination for its engine, and
   // only that agent says which engine it has now.
   const bool fromDestination = sender == destination;
   if ((answer.probe || answer.engineChanged) && !fromDestination) {
     ++s.droppedResponses;
-    return SNMPv3_MP_MATCH_ERROR;
+    return MpTake::Refused;
   }
   // Not the answer: the request's entry stays for the genuine one, and the
   // engine is not learnt from an unauthenticated report.
-  if (answer.engineChanged) return SNMPv3_USM_UNKNOWN_ENGINEID;
+  if (answer.engineChanged) return MpTake::EngineChanged;
   s.cache.erase(it);
   usmLearn(answer.engineID, answer.learnt);
   mpAddToEngineIDTable(answer.engineID, hostOf(destination), destination.get_port());
-  return SNMPv3_MP_OK;
+  return MpTake::Taken;
 }
 
 // ---- request cache -----------------------------------------------------------
 
 void mpDeleteCacheEntry(unsigned long req_id) {
+  V3EngineLock lock;
   auto& cache = mp().cache;
   // Only our own requests end here; a received request that happens to bear the same id is not ours to drop.
   auto it = std::find_if(cache.begin(), cache.end(),
@@ -358,16 +372,21 @@ void mpDeleteCacheEntry(unsigned long req_id) {
   if (it != cache.end()) cache.erase(it);
 }
 
-size_t mpGetCacheSize() { return mp().cache.size(); }
+size_t mpGetCacheSize() {
+  V3EngineLock lock;
+  return mp().cache.size();
+}
 
 int mpAddToCache(int32_t msg_id, uint32_t req_id, const OctetStr& security_engine_id, int security_model,
                  const OctetStr& security_name, int security_level, const OctetStr& context_engine_id,
                  const OctetStr& context_name, std::unique_ptr<SecurityStateReference> state, int error_code) {
+  V3EngineLock lock;
   return addToCache({msg_id, req_id, security_engine_id, security_model, security_name, security_level,
                      context_engine_id, context_name, std::move(state), error_code});
 }
 
 int mpGetFromCache(int32_t msg_id, MpCacheEntry* entry) {
+  V3EngineLock lock;
   auto& cache = mp().cache;
   auto it = std::find_if(cache.begin(), cache.end(), [&](const CacheEntry& e) { return e.msgID == msg_id; });
   if (!entry || it == cache.end()) return SNMPv3_MP_ERROR;
@@ -400,6 +419,7 @@ int mpTestV3(const unsigned char* message, int length) {
 int mpSnmpBuild(snmp_pdu* pdu, unsigned char* out, int* out_length, const OctetStr& security_engine_id,
                 const OctetStr& security_name, int security_model, int security_level,
                 const OctetStr& context_engine_id, const OctetStr& context_name) {
+  V3EngineLock lock;
   MpState& s = mp();
   if (!s.initialised) return SNMPv3_MP_NOT_INITIALIZED;
   if (!pdu || !out || !out_length || *out_length <= 0) return SNMPv3_MP_ERROR;
@@ -467,8 +487,9 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
                 OctetStr& security_name, OctetStr& context_engine_id, OctetStr& context_name,
                 int32_t& security_level, int32_t& security_model, snmp_version& version, const UdpAddress& from,
                 MpAnswer* answer) {
-  MpState& s = mp();
   if (!message || length <= 0 || length > SNMP_MAX_DATAGRAM || !pdu) return SNMPv3_MP_ERROR;
+  V3EngineLock lock;
+  MpState& s = mp();
   if (!s.initialised) return SNMPv3_MP_NOT_INITIALIZED;
   // The authentication check zeroes and restores bytes in place: work on our own copy.
   std::vector<unsigned char> wholeCopy(message, message + length);
@@ -648,8 +669,9 @@ int mpSnmpParse(snmp_pdu* pdu, const unsigned char* message, int length, OctetSt
 int mpSendReport(const unsigned char* scoped_pdu, int scoped_pdu_length, snmp_pdu* pdu, int error_code,
                  int security_level, int security_model, const OctetStr& security_name,
                  const UdpAddress& destination) {
-  MpState& s = mp();
   if (!pdu) return SNMPv3_MP_ERROR;
+  V3EngineLock lock;
+  MpState& s = mp();
   bool wasInform = false;
   OctetStr contextEngineID, contextName;
   uint32_t reqID = 0;
@@ -694,7 +716,10 @@ uint32_t mpGetSnmpUnknownSecurityModels() { return mp().unknownSecurityModels; }
 uint32_t mpGetSnmpInvalidMsgs() { return mp().invalidMsgs; }
 uint32_t mpGetSnmpUnknownPDUHandlers() { return mp().unknownPDUHandlers; }
 uint32_t mpGetDroppedResponses() { return mp().droppedResponses; }
-void mpSetNextMsgID(int32_t msg_id) { mp().nextMsgID = msg_id; }
+void mpSetNextMsgID(int32_t msg_id) {
+  V3EngineLock lock;
+  mp().nextMsgID = msg_id;
+}
 void mpIncSnmpUnknownSecurityModels() { ++mp().unknownSecurityModels; }
 void mpIncSnmpInvalidMsgs() { ++mp().invalidMsgs; }
 void mpIncSnmpUnknownPDUHandlers() { ++mp().unknownPDUHandlers; }

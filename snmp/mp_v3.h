@@ -1,13 +1,13 @@
 // SNMPv3 message processing (RFC 3412): the local engine, the table of engine
 // ids learnt per agent, the cache of outstanding and received requests, the
 // RFC 3412 counters, and the build and parse of whole version 3 messages.
-// Every function returns an SNMPv3_MP_* status unless said otherwise.
+// Every function returns an SNMPv3_MP_* status unless said otherwise, and
+// takes the SNMPv3 engine's lock (V3EngineLock, usm_v3.h) itself.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "OctetStr.h"
@@ -37,15 +37,16 @@ typedef int (*MpReportSender)(Snmp* session, unsigned char* bytes, unsigned int 
 void mpSetReportSender(MpReportSender sender);
 
 // ---- engine-id table ---------------------------------------------------------
-// The session holds this lock around a version 3 encoding that used the table.
-std::recursive_mutex& mpEngineIDTableLock();
 int mpAddToEngineIDTable(const OctetStr& engine_id, const OctetStr& host, int port);
 int mpGetFromEngineIDTable(OctetStr& engine_id, const OctetStr& host, int port);
 // `address` is the printable text of a UDP address, "host/port".
 int mpGetFromEngineIDTable(OctetStr& engine_id, const OctetStr& address);
-// Forgets the engine learnt for the agent at `address`: the next request
-// there discovers it again. What a request that timed out does.
-void mpForgetEngineOf(const UdpAddress& address);
+// What a request that timed out does: forgets the engine learnt for the
+// agent at `address`, so that the next request there discovers it again, when
+// the table still names the engine that the request of `req_id` went out
+// under (its cache entry says which). Another request may have learnt the
+// agent's new engine meanwhile, and a probe named none.
+void mpForgetEngineOf(const UdpAddress& address, unsigned long req_id);
 
 // ---- request cache -----------------------------------------------------------
 // One outstanding exchange: a request we sent (no state), or a received request
@@ -98,14 +99,21 @@ struct MpAnswer {
   bool engineChanged = false;
 };
 // Takes `answer` as the answer of its request, which went to `destination`;
-// the datagram came from `sender`. SNMPv3_MP_OK: it is the request's answer;
-// its cache entry goes, and the engine learns what the answer teaches, the
-// address table under `destination`. SNMPv3_USM_UNKNOWN_ENGINEID: the agent
-// at `destination` says its engine is another now; the request waits on for
-// its answer, and ends with that status at its time-out. Anything else: no
-// answer (a probe's report from another address, a report of a changed
-// engine from elsewhere), counted as dropped; nothing changes.
-int mpTakeAnswer(const MpAnswer& answer, const UdpAddress& destination, const UdpAddress& sender);
+// the datagram came from `sender`.
+enum class MpTake {
+  // The request's answer: its cache entry goes, and the engine learns what
+  // the answer teaches, the address table under `destination`.
+  Taken,
+  // The agent at `destination` says that its engine is another now: no
+  // answer; the request waits on for one, and ends with 1410 ("SNMPv3: USM:
+  // Unknown EngineID!") at its time-out. Nothing is learnt.
+  EngineChanged,
+  // No answer (the request ended meanwhile, a probe's report from another
+  // address, a report of a changed engine from elsewhere), counted as
+  // dropped; nothing changes.
+  Refused,
+};
+MpTake mpTakeAnswer(const MpAnswer& answer, const UdpAddress& destination, const UdpAddress& sender);
 
 // ---- messages ----------------------------------------------------------------
 // 1 when the bytes are a SEQUENCE whose first element is the INTEGER 3, else 0.

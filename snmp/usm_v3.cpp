@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "Address.h"
 #include "Clock.h"
@@ -27,15 +29,27 @@ struct UsmTimeEntry {
   int32_t boots;
   int64_t timeOffset;          // engine time minus the local clock
   int64_t latestReceivedTime;  // highest time received from a non-authoritative engine
+  uint64_t lastUsed;           // the use count when it was last used
+};
+
+// A usmUserTable row, with what the table's bound needs to know of it.
+struct UsmUserRow {
+  UsmUser user;
+  // Made from a configured user's pass phrases, and so made again when
+  // needed: such a row may give way at the bound. A row the application
+  // added with its keys, or whose key a key change replaced, may not.
+  bool derived;
+  uint64_t lastUsed;
 };
 
 struct UsmState {
   bool initialised = false;
   bool discovery = false;
   std::vector<UsmUserNameEntry> userNames;
-  std::vector<UsmUser> users;
+  std::vector<UsmUserRow> users;
   std::vector<UsmTimeEntry> times;  // entry 0 is the local engine
   UsmAddUserCallback addUserCallback = nullptr;
+  uint64_t uses = 0;  // counts every use of an engine or row, for the bounds
   // Read by whoever watches the engine, on any thread, while a pass counts.
   std::atomic<uint32_t> unsupportedSecLevels{0};
   std::atomic<uint32_t> notInTimeWindows{0};
@@ -49,6 +63,18 @@ UsmState& usm() {
   static UsmState state;
   return state;
 }
+
+std::recursive_mutex& engineMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+// How deep this thread holds the engine's lock, and the users the
+// application is to hear of once it lets go.
+thread_local int engineLockDepth = 0;
+thread_local std::vector<std::pair<UsmAddUserCallback, UsmUser>> usersToAnnounce;
+
+uint64_t nextUse() { return ++usm().uses; }
 
 constexpr int32_t kMaxBoots = 2147483647;
 constexpr size_t kMaxEngineIdLength = 32;
@@ -68,7 +94,10 @@ int32_t clampTime(int64_t t) { return static_cast<int32_t>(std::clamp<int64_t>(t
 
 UsmTimeEntry* findTime(const OctetStr& engineID) {
   for (UsmTimeEntry& e : usm().times)
-    if (e.engineID == engineID) return &e;
+    if (e.engineID == engineID) {
+      e.lastUsed = nextUse();
+      return &e;
+    }
   return nullptr;
 }
 
@@ -76,8 +105,21 @@ UsmTimeEntry* findTime(const OctetStr& engineID) {
 UsmTimeEntry* findPeerTime(const OctetStr& engineID) {
   std::vector<UsmTimeEntry>& times = usm().times;
   for (size_t i = 1; i < times.size(); ++i)
-    if (times[i].engineID == engineID) return &times[i];
+    if (times[i].engineID == engineID) {
+      times[i].lastUsed = nextUse();
+      return &times[i];
+    }
   return nullptr;
+}
+
+// Where a table at its bound makes room: the least recently used entry from
+// `first` on that `mayGo` lets go, or the end when there is none.
+template <class Entry, class MayGo>
+typename std::vector<Entry>::iterator leastRecentlyUsed(std::vector<Entry>& table, size_t first, MayGo mayGo) {
+  auto oldest = table.end();
+  for (auto it = table.begin() + static_cast<std::ptrdiff_t>(std::min(first, table.size())); it != table.end(); ++it)
+    if (mayGo(*it) && (oldest == table.end() || it->lastUsed < oldest->lastUsed)) oldest = it;
+  return oldest;
 }
 
 UsmUserNameEntry* findUserNameBySecurityName(const OctetStr& securityName) {
@@ -131,6 +173,82 @@ bool parseSecurityParameters(const unsigned char* bytes, int length, UsmSecurity
   return true;
 }
 
+// Keeps a row; at the bound the least recently used row made from pass
+// phrases gives way. False when not initialised or no row may give way.
+bool keepRow(const UsmUser& row, bool derived) {
+  UsmState& s = usm();
+  if (!s.initialised) return false;
+  for (UsmUserRow& r : s.users)
+    if (r.user.usmUserName == row.usmUserName && r.user.engineID == row.engineID) {
+      r.user = row;  // the old keys are zeroed by UsmSecret's assignment
+      r.derived = derived;
+      r.lastUsed = nextUse();
+      return true;
+    }
+  if (s.users.size() >= kUsmMaxUsers) {
+    auto gives = leastRecentlyUsed(s.users, 0, [](const UsmUserRow& r) { return r.derived; });
+    if (gives == s.users.end()) return false;
+    s.users.erase(gives);
+  }
+  s.users.push_back({row, derived, nextUse()});
+  return true;
+}
+
+// Keeps a row made from a configured user's pass phrases, and has the
+// application hear of it once the engine's lock is let go.
+bool keepDerivedRow(const UsmUser& user) {
+  if (!keepRow(user, true)) return false;
+  if (usm().addUserCallback) usersToAnnounce.emplace_back(usm().addUserCallback, user);
+  return true;
+}
+
+// The user's row for the engine: the one kept, else one made from the
+// configured user's pass phrases, which is not kept (`made` says so); with an
+// empty engine id, a record of the names only. Null when the user is unknown
+// or its keys cannot be made.
+std::unique_ptr<UsmUser> findOrMakeUser(const OctetStr& engineID, const OctetStr& securityName, bool& made) {
+  UsmState& s = usm();
+  made = false;
+  for (UsmUserRow& r : s.users)
+    if (r.user.securityName == securityName && r.user.engineID == engineID) {
+      r.lastUsed = nextUse();
+      return std::make_unique<UsmUser>(r.user);
+    }
+
+  if (const UsmUserNameEntry* entry = findUserNameBySecurityName(securityName)) {
+    auto user = std::make_unique<UsmUser>();
+    user->usmUserName = entry->userName;
+    user->securityName = entry->securityName;
+    if (engineID.len() == 0) return user;  // names only, until the engine is known
+    if (!s.initialised) return nullptr;
+    user->engineID = engineID;
+    user->authProtocol = entry->authProtocol;
+    user->privProtocol = entry->privProtocol;
+    if (entry->authProtocol != SNMP_AUTHPROTOCOL_NONE &&
+        !localizeKey(entry->authProtocol, entry->authPassword, engineID, user->authKey))
+      return nullptr;
+    if (entry->privProtocol == SNMP_PRIVPROTOCOL_DES || entry->privProtocol == SNMP_PRIVPROTOCOL_IDEA) {
+      // The privacy key is made with the authentication protocol's digest.
+      if (!localizeKey(entry->authProtocol, entry->privPassword, engineID, user->privKey)) return nullptr;
+    } else if (entry->privProtocol != SNMP_PRIVPROTOCOL_NONE) {
+      return nullptr;
+    }
+    made = true;
+    return user;
+  }
+
+  if (engineID.len() == 0) {
+    for (const UsmUserRow& r : s.users) {
+      if (r.user.securityName != securityName) continue;
+      auto user = std::make_unique<UsmUser>();
+      user->usmUserName = r.user.usmUserName;
+      user->securityName = r.user.securityName;
+      return user;
+    }
+  }
+  return nullptr;
+}
+
 void fillStateKeys(SecurityStateReference& state, const UsmUser& user) {
   state.securityName = user.securityName;
   state.authProtocol = user.authProtocol;
@@ -154,6 +272,24 @@ void UsmSecret::wipe() {
   bytes_.clear();
 }
 
+V3EngineLock::V3EngineLock() {
+  engineMutex().lock();
+  ++engineLockDepth;
+}
+
+V3EngineLock::~V3EngineLock() {
+  if (--engineLockDepth > 0 || usersToAnnounce.empty()) {
+    engineMutex().unlock();
+    return;
+  }
+  // The application hears of new rows outside the lock: its callback may
+  // start a request, which takes the queue's lock, and that lock comes first.
+  std::vector<std::pair<UsmAddUserCallback, UsmUser>> announce;
+  announce.swap(usersToAnnounce);
+  engineMutex().unlock();
+  for (const auto& a : announce) a.first(a.second);
+}
+
 // ---- start and stop --------------------------------------------------------------
 
 int32_t usmFirstMsgId(uint32_t random) {
@@ -163,12 +299,14 @@ int32_t usmFirstMsgId(uint32_t random) {
 }
 
 int usmInit(uint32_t localBoots, int32_t* msgIdCounter) {
+  V3EngineLock lock;
   UsmState& s = usm();
   s.initialised = true;
   s.discovery = true;
   s.times.clear();
   // The local engine's snmpEngineTime counts from now.
-  s.times.push_back({localEngineID(), static_cast<int32_t>(std::min<uint32_t>(localBoots, kMaxBoots)), -nowSeconds(), 0});
+  s.times.push_back(
+      {localEngineID(), static_cast<int32_t>(std::min<uint32_t>(localBoots, kMaxBoots)), -nowSeconds(), 0, 0});
   usmAddUserName(OctetStr("initial"), OctetStr("initial"), SNMP_AUTHPROTOCOL_NONE, SNMP_PRIVPROTOCOL_NONE,
                  OctetStr(), OctetStr());
   apInit();
@@ -182,6 +320,7 @@ int usmInit(uint32_t localBoots, int32_t* msgIdCounter) {
 }
 
 int usmFinish() {
+  V3EngineLock lock;
   UsmState& s = usm();
   s.userNames.clear();
   s.users.clear();
@@ -191,14 +330,24 @@ int usmFinish() {
   return SNMPv3_USM_OK;
 }
 
-void usmSetDiscoveryMode() { usm().discovery = true; }
-void usmUnsetDiscoveryMode() { usm().discovery = false; }
-void usmAddAddUserCallback(UsmAddUserCallback callback) { usm().addUserCallback = callback; }
+void usmSetDiscoveryMode() {
+  V3EngineLock lock;
+  usm().discovery = true;
+}
+void usmUnsetDiscoveryMode() {
+  V3EngineLock lock;
+  usm().discovery = false;
+}
+void usmAddAddUserCallback(UsmAddUserCallback callback) {
+  V3EngineLock lock;
+  usm().addUserCallback = callback;
+}
 
 // ---- users --------------------------------------------------------------------------
 
 int usmAddUserName(const OctetStr& userName, const OctetStr& securityName, int authProtocol, int privProtocol,
                    const OctetStr& authPassword, const OctetStr& privPassword) {
+  V3EngineLock lock;
   UsmState& s = usm();
   if (!s.initialised) return SNMPv3_USM_ERROR;
   // An empty pass phrase has nothing to derive a key from.
@@ -218,7 +367,7 @@ int usmAddUserName(const OctetStr& userName, const OctetStr& securityName, int a
       return SNMPv3_USM_OK;
     *same = fresh;
     s.users.erase(std::remove_if(s.users.begin(), s.users.end(),
-                                 [&](const UsmUser& u) { return u.usmUserName == userName; }),
+                                 [&](const UsmUserRow& r) { return r.user.usmUserName == userName; }),
                   s.users.end());
   } else {
     if (s.userNames.size() >= kUsmMaxUserNames) return SNMPv3_USM_ERROR;
@@ -234,72 +383,43 @@ int usmAddUserName(const OctetStr& userName, int authProtocol, int privProtocol,
 }
 
 std::unique_ptr<UsmUser> usmGetUser(const OctetStr& engineID, const OctetStr& securityName) {
-  UsmState& s = usm();
-  for (const UsmUser& u : s.users)
-    if (u.securityName == securityName && u.engineID == engineID) return std::make_unique<UsmUser>(u);
-
-  if (const UsmUserNameEntry* entry = findUserNameBySecurityName(securityName)) {
-    auto user = std::make_unique<UsmUser>();
-    user->usmUserName = entry->userName;
-    user->securityName = entry->securityName;
-    if (engineID.len() == 0) return user;  // names only, until the engine is known
-    if (!s.initialised || s.users.size() >= kUsmMaxUsers) return nullptr;
-    user->engineID = engineID;
-    user->authProtocol = entry->authProtocol;
-    user->privProtocol = entry->privProtocol;
-    if (entry->authProtocol != SNMP_AUTHPROTOCOL_NONE &&
-        !localizeKey(entry->authProtocol, entry->authPassword, engineID, user->authKey))
-      return nullptr;
-    if (entry->privProtocol == SNMP_PRIVPROTOCOL_DES || entry->privProtocol == SNMP_PRIVPROTOCOL_IDEA) {
-      // The privacy key is made with the authentication protocol's digest.
-      if (!localizeKey(entry->authProtocol, entry->privPassword, engineID, user->privKey)) return nullptr;
-    } else if (entry->privProtocol != SNMP_PRIVPROTOCOL_NONE) {
-      return nullptr;
-    }
-    if (usmAddUser(user->engineID, user->usmUserName, user->securityName, user->authProtocol, user->authKey,
-                   user->privProtocol, user->privKey) != SNMPv3_USM_OK)
-      return nullptr;
-    if (s.addUserCallback) s.addUserCallback(*user);
-    return user;
-  }
-
-  if (engineID.len() == 0) {
-    for (const UsmUser& u : s.users) {
-      if (u.securityName != securityName) continue;
-      auto user = std::make_unique<UsmUser>();
-      user->usmUserName = u.usmUserName;
-      user->securityName = u.securityName;
-      return user;
-    }
-  }
-  return nullptr;
+  V3EngineLock lock;
+  bool made = false;
+  std::unique_ptr<UsmUser> user = findOrMakeUser(engineID, securityName, made);
+  if (made && !keepDerivedRow(*user)) return nullptr;
+  return user;
 }
 
-int usmGetUsmUserCount() { return static_cast<int>(usm().users.size()); }
+int usmGetUsmUserCount() {
+  V3EngineLock lock;
+  return static_cast<int>(usm().users.size());
+}
 
 int usmGetSecurityName(const OctetStr& userName, OctetStr& securityName) {
+  V3EngineLock lock;
   for (const UsmUserNameEntry& e : usm().userNames)
     if (e.userName == userName) {
       securityName = e.securityName;
       return SNMPv3_USM_OK;
     }
-  for (const UsmUser& u : usm().users)
-    if (u.usmUserName == userName) {
-      securityName = u.securityName;
+  for (const UsmUserRow& r : usm().users)
+    if (r.user.usmUserName == userName) {
+      securityName = r.user.securityName;
       return SNMPv3_USM_OK;
     }
   return SNMPv3_USM_ERROR;
 }
 
 int usmGetUsmUserName(const OctetStr& securityName, OctetStr& userName) {
+  V3EngineLock lock;
   for (const UsmUserNameEntry& e : usm().userNames)
     if (e.securityName == securityName) {
       userName = e.userName;
       return SNMPv3_USM_OK;
     }
-  for (const UsmUser& u : usm().users)
-    if (u.securityName == securityName) {
-      userName = u.usmUserName;
+  for (const UsmUserRow& r : usm().users)
+    if (r.user.securityName == securityName) {
+      userName = r.user.usmUserName;
       return SNMPv3_USM_OK;
     }
   return SNMPv3_USM_ERROR;
@@ -326,9 +446,11 @@ OctetStr nameOf(const unsigned char* bytes, int length) {
 // Removes the rows that match; -1401 is the result callers have always seen for "done".
 template <class Match>
 int deleteUsers(Match match) {
+  V3EngineLock lock;
   UsmState& s = usm();
   if (!s.initialised) return SNMPv3_USM_ERROR;
-  s.users.erase(std::remove_if(s.users.begin(), s.users.end(), match), s.users.end());
+  s.users.erase(std::remove_if(s.users.begin(), s.users.end(), [&](const UsmUserRow& r) { return match(r.user); }),
+                s.users.end());
   return -SNMPv3_USM_ERROR;
 }
 
@@ -369,15 +491,16 @@ int usmGetUsmUserName(unsigned char* userName, int* length, const unsigned char*
 }
 
 std::unique_ptr<UsmUser> usmGetUser(int index) {
-  const std::vector<UsmUser>& users = usm().users;
+  V3EngineLock lock;
+  const std::vector<UsmUserRow>& users = usm().users;
   if (index < 1 || static_cast<size_t>(index) > users.size()) return nullptr;
-  return std::make_unique<UsmUser>(users[static_cast<size_t>(index) - 1]);
+  return std::make_unique<UsmUser>(users[static_cast<size_t>(index) - 1].user);
 }
 
 int usmAddUser(const OctetStr& engineID, const OctetStr& userName, const OctetStr& securityName, int authProtocol,
                const UsmSecret& authKey, int privProtocol, const UsmSecret& privKey) {
-  UsmState& s = usm();
-  if (!s.initialised) {
+  V3EngineLock lock;
+  if (!usm().initialised) {
     v3DebugLog(1, "USM has to be initialized (mpInit(...))before adding Users");
     return SNMPv3_USM_ERROR;
   }
@@ -389,14 +512,7 @@ int usmAddUser(const OctetStr& engineID, const OctetStr& userName, const OctetSt
   row.authKey = authKey;
   row.privProtocol = privProtocol;
   row.privKey = privKey;
-  for (UsmUser& u : s.users)
-    if (u.usmUserName == userName && u.engineID == engineID) {
-      u = row;  // the old keys are zeroed by UsmSecret's assignment
-      return SNMPv3_USM_OK;
-    }
-  if (s.users.size() >= kUsmMaxUsers) return SNMPv3_USM_ERROR;
-  s.users.push_back(row);
-  return SNMPv3_USM_OK;
+  return keepRow(row, false) ? SNMPv3_USM_OK : SNMPv3_USM_ERROR;
 }
 
 int usmDeleteUser(const OctetStr& userName) {
@@ -408,6 +524,7 @@ int usmDeleteUser(const OctetStr& engineID, const OctetStr& userName) {
 }
 
 int usmDeleteSecurityName(const OctetStr& securityName) {
+  V3EngineLock lock;
   UsmState& s = usm();
   if (!s.initialised) return SNMPv3_USM_ERROR;
   s.userNames.erase(std::remove_if(s.userNames.begin(), s.userNames.end(),
@@ -419,6 +536,7 @@ int usmDeleteSecurityName(const OctetStr& securityName) {
 }
 
 int usmDeleteUserName(const OctetStr& userName) {
+  V3EngineLock lock;
   UsmState& s = usm();
   s.userNames.erase(std::remove_if(s.userNames.begin(), s.userNames.end(),
                                    [&](const UsmUserNameEntry& e) { return e.userName == userName; }),
@@ -427,15 +545,19 @@ int usmDeleteUserName(const OctetStr& userName) {
 }
 
 std::unique_ptr<UsmUserNameEntry> usmGetUserNameEntry(const OctetStr& securityName) {
+  V3EngineLock lock;
   const UsmUserNameEntry* entry = findUserNameBySecurityName(securityName);
   return entry ? std::make_unique<UsmUserNameEntry>(*entry) : nullptr;
 }
 
 int usmUpdateKey(const OctetStr& userName, const OctetStr& engineID, const UsmSecret& newKey, int type) {
   if (type < USM_KeyUpdate || type > USM_OwnPrivKeyUpdate) return SNMPv3_USM_ERROR;
-  for (UsmUser& u : usm().users)
-    if (u.usmUserName == userName && u.engineID == engineID) {
-      (type == USM_KeyUpdate || type == USM_OwnKeyUpdate ? u.authKey : u.privKey) = newKey;
+  V3EngineLock lock;
+  for (UsmUserRow& r : usm().users)
+    if (r.user.usmUserName == userName && r.user.engineID == engineID) {
+      (type == USM_KeyUpdate || type == USM_OwnKeyUpdate ? r.user.authKey : r.user.privKey) = newKey;
+      // The pass phrase no longer makes this key: the row must stay.
+      r.derived = false;
       return SNMPv3_USM_OK;
     }
   return SNMPv3_USM_ERROR;
@@ -474,13 +596,19 @@ int usmAddUserName(std::istream& in, std::ostream& out) {
 // ---- engines and time -----------------------------------------------------------
 
 int usmAddToTimeTable(const OctetStr& engineID, int32_t boots, int32_t engineTime) {
+  V3EngineLock lock;
   UsmState& s = usm();
-  if (!s.initialised || s.times.size() >= kUsmMaxEngines) return SNMPv3_USM_ERROR;
-  s.times.push_back({engineID, boots, static_cast<int64_t>(engineTime) - nowSeconds(), engineTime});
+  if (!s.initialised || s.times.empty()) return SNMPv3_USM_ERROR;
+  // A long run meets many engines, or many of one agent reset again and
+  // again: the least recently used peer engine gives way (entry 0 is ours).
+  if (s.times.size() >= kUsmMaxEngines)
+    s.times.erase(leastRecentlyUsed(s.times, 1, [](const UsmTimeEntry&) { return true; }));
+  s.times.push_back({engineID, boots, static_cast<int64_t>(engineTime) - nowSeconds(), engineTime, nextUse()});
   return SNMPv3_USM_OK;
 }
 
 int usmGetTime(const OctetStr& engineID, int32_t& boots, int32_t& engineTime) {
+  V3EngineLock lock;
   boots = 0;
   engineTime = 0;
   if (usm().times.empty()) return SNMPv3_USM_ERROR;
@@ -492,6 +620,7 @@ int usmGetTime(const OctetStr& engineID, int32_t& boots, int32_t& engineTime) {
 }
 
 int usmCheckTime(const OctetStr& engineID, int32_t boots, int32_t engineTime) {
+  V3EngineLock lock;
   UsmState& s = usm();
   if (s.times.empty()) return SNMPv3_USM_ERROR;
   const int64_t now = nowSeconds();
@@ -505,14 +634,22 @@ int usmCheckTime(const OctetStr& engineID, int32_t boots, int32_t engineTime) {
   }
   const UsmTimeEntry* e = findPeerTime(engineID);
   if (!e) return SNMPv3_USM_UNKNOWN_ENGINEID;
+  // Newer boots and time would be taken into the local notion before the
+  // window is checked (RFC 3414 3.2 step 7b), and then lie inside it: an
+  // agent that was paused, or whose clock runs slow, is still heard, and the
+  // estimate follows it once the answer is taken (usmTakeTime). Only boots
+  // of 2^31-1 leave the window at once.
+  if (boots > e->boots || (boots == e->boots && engineTime > e->latestReceivedTime))
+    return boots == kMaxBoots ? SNMPv3_USM_NOT_IN_TIME_WINDOW : SNMPv3_USM_OK;
   const int64_t storedTime = now + e->timeOffset;
-  if (boots < e->boots || (boots == e->boots && storedTime > static_cast<int64_t>(engineTime) + kUsmTimeWindow) ||
-      e->boots == kMaxBoots)
+  if (e->boots == kMaxBoots || boots < e->boots ||
+      storedTime > static_cast<int64_t>(engineTime) + kUsmTimeWindow)
     return SNMPv3_USM_NOT_IN_TIME_WINDOW;
   return SNMPv3_USM_OK;
 }
 
 int usmTakeTime(const OctetStr& engineID, int32_t boots, int32_t engineTime) {
+  V3EngineLock lock;
   UsmTimeEntry* e = findPeerTime(engineID);
   if (!e) return SNMPv3_USM_UNKNOWN_ENGINEID;
   if (boots > e->boots || (boots == e->boots && engineTime > e->latestReceivedTime)) {
@@ -524,13 +661,17 @@ int usmTakeTime(const OctetStr& engineID, int32_t boots, int32_t engineTime) {
 }
 
 int usmLearn(const OctetStr& engineID, const UsmLearnt& learnt) {
+  V3EngineLock lock;
   if (learnt.newEngine && !findTime(engineID) && usmAddToTimeTable(engineID, 0, 0) != SNMPv3_USM_OK)
     return SNMPv3_USM_ERROR;
   if (learnt.clock) return usmTakeTime(engineID, learnt.boots, learnt.time);
   return SNMPv3_USM_OK;
 }
 
-int usmIsKnownEngineID(const OctetStr& engineID) { return findTime(engineID) ? SNMPv3_USM_OK : SNMPv3_USM_ERROR; }
+int usmIsKnownEngineID(const OctetStr& engineID) {
+  V3EngineLock lock;
+  return findTime(engineID) ? SNMPv3_USM_OK : SNMPv3_USM_ERROR;
+}
 
 namespace {
 
@@ -544,9 +685,7 @@ namespace {
 // is made for its engine here, and the engine is learnt only once the
 // request's owner has taken the message as its answer (usmLearn).
 bool mayIntroduceEngine(bool answersRequest, int securityLevel) {
-  const UsmState& s = usm();
-  return s.discovery && answersRequest && securityLevel == SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV &&
-         s.times.size() < kUsmMaxEngines;
+  return usm().discovery && answersRequest && securityLevel == SNMP_SECURITY_LEVEL_NOAUTH_NOPRIV;
 }
 
 }  // namespace
@@ -560,6 +699,7 @@ int usmGenerateMsg(const unsigned char* globalData, int globalDataLength, int ma
   (void)maxMessageSize;
   if (!globalData || globalDataLength <= 0 || !scopedPDU || scopedPDULength < 0 || !wholeMsg || !wholeMsgLength)
     return SNMPv3_USM_ERROR;
+  V3EngineLock lock;
   // 1. Who sends, with which keys.
   UsmUser user;
   if (state) {
@@ -658,6 +798,7 @@ int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, i
                   OctetStr& securityName, unsigned char* scopedPDU, int* scopedPDULength,
                   int32_t* maxSizeResponseScopedPDU, SecurityStateReference& state, bool answersRequest,
                   UsmLearnt& learnt) {
+  V3EngineLock lock;
   UsmState& s = usm();
   learnt = UsmLearnt();
   const int scopedRoom = *scopedPDULength;
@@ -698,8 +839,10 @@ int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, i
     return SNMPv3_USM_UNKNOWN_SECURITY_NAME;
   }
   // An unauthenticated message of an engine not learnt yet needs no key: the
-  // names do, and no key is localized for an engine that may be forged.
-  std::unique_ptr<UsmUser> user = usmGetUser(learnt.newEngine ? OctetStr() : p.engineID, securityName);
+  // names do, and no key is localized for an engine that may be forged. Keys
+  // made here to check this message are kept only once it is accepted.
+  bool madeKeys = false;
+  std::unique_ptr<UsmUser> user = findOrMakeUser(learnt.newEngine ? OctetStr() : p.engineID, securityName, madeKeys);
   if (!user) {
     ++s.unknownUserNames;
     return SNMPv3_USM_UNKNOWN_SECURITY_NAME;
@@ -767,6 +910,12 @@ int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, i
     }
     *scopedPDULength = plainLength;
   }
+  // The keys made for an authentic message that was accepted are good for its
+  // engine: kept, they spare the next message's digests. Those of a message
+  // refused (a wrong digest, outside the window) are not, nor are those of
+  // an unauthenticated one, which could only say that the user exists.
+  if (madeKeys && result == SNMPv3_USM_OK && securityLevel >= SNMP_SECURITY_LEVEL_AUTH_NOPRIV)
+    keepDerivedRow(*user);
   // 9. Outputs.
   if (maxSizeResponseScopedPDU)
     *maxSizeResponseScopedPDU = static_cast<int32_t>(
@@ -795,6 +944,7 @@ void appendIndex(Oid& oid, const OctetStr& text) {
 
 std::unique_ptr<UsmKeyUpdate> usmPrepareKeyUpdate(const OctetStr& securityName, SnmpTarget& target,
                                                   const OctetStr& newPassword, Pdu& pdu, int type, int& status) {
+  V3EngineLock lock;
   GenAddress address;
   target.get_address(address);
   UdpAddress udp(address);
@@ -857,6 +1007,7 @@ std::unique_ptr<UsmKeyUpdate> usmPrepareKeyUpdate(const OctetStr& securityName, 
 
 int usmCommitKeyUpdate(std::unique_ptr<UsmKeyUpdate> update, int commitType) {
   if (!update) return SNMPv3_USM_ERROR;
+  V3EngineLock lock;
   const bool authKey = update->type == USM_KeyUpdate || update->type == USM_OwnKeyUpdate;
   OctetStr userName;
   if (usmGetUsmUserName(update->securityName, userName) != SNMPv3_USM_OK) return SNMPv3_USM_ERROR;

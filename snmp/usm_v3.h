@@ -1,8 +1,7 @@
 // The user-based security model (RFC 3414): users and their keys localized
 // per engine, the known engines with their boots and clock, the time window,
 // and the security parameters of outgoing and incoming SNMPv3 messages.
-//
-// Everything here runs on the thread that runs the session and its event loop.
+// Sessions on several threads share it all, under one lock (V3EngineLock).
 #pragma once
 
 #include <cstdint>
@@ -103,13 +102,44 @@ struct UsmKeyUpdate {
   int type = 0;
 };
 
-// Told about every user whose keys were localized for a new engine.
+// Told about every user whose keys were localized for another engine: for a
+// message we build, or for an authentic message that was accepted; never for
+// a message the engine refused. It runs once the engine's lock is released
+// (see V3EngineLock), and may start a request.
 typedef void (*UsmAddUserCallback)(const UsmUser& user);
+
+// The SNMPv3 engine's one lock. Every process-wide table of message
+// processing (mp_v3.h: the local engine, the engine-id table, the request
+// cache, the report sender) and of this security model (the configured users,
+// the users' rows with their keys, the time table, the discovery mode, the
+// add-user callback) is read and written under it, so that sessions on
+// several threads may speak SNMPv3 at once. Every function of both headers
+// takes it itself; a caller that must see several calls as one holds it
+// around them (the session, around looking up an agent's engine and building
+// the message for it). It is recursive.
+//
+// Order: it comes after the message queue's lock (the queue takes an answer,
+// drops a request's cache entry and forgets an engine under its own) and
+// before a session's (a report leaves through the session's socket under
+// it). Nothing under it takes the queue's lock or the event list's, and the
+// application's add-user callback runs once the thread's outermost holder
+// has released it.
+class V3EngineLock {
+ public:
+  V3EngineLock();
+  ~V3EngineLock();
+  V3EngineLock(const V3EngineLock&) = delete;
+  V3EngineLock& operator=(const V3EngineLock&) = delete;
+};
 
 class Pdu;
 class SnmpTarget;
 
-// Bounds on what received messages can make us remember.
+// Bounds of the tables. A new engine, and a user's row made from a configured
+// user's pass phrases, make room for themselves at the bound: the least
+// recently used engine, or such row, goes (it is discovered, or made, again
+// when it is needed). The configured users are the application's, and so are
+// rows it added with their keys: those are never dropped to make room.
 constexpr size_t kUsmMaxEngines = 128;
 constexpr size_t kUsmMaxUsers = 512;
 constexpr size_t kUsmMaxUserNames = 64;
@@ -138,7 +168,9 @@ int usmAddUserName(const OctetStr& userName, int authProtocol, int privProtocol,
 int usmAddUserName();
 int usmAddUserName(std::istream& in, std::ostream& out);
 // A row with keys already localized: replaces the row of the same user name and
-// engine, else is appended. 1401 when not initialised or the table is full.
+// engine, else is appended. At the bound the least recently used row made from
+// a configured user's pass phrases gives way; 1401 when not initialised or no
+// such row is left to give way.
 int usmAddUser(const OctetStr& engineID, const OctetStr& userName, const OctetStr& securityName, int authProtocol,
                const UsmSecret& authKey, int privProtocol, const UsmSecret& privKey);
 // Every row of the user name (or of the user name for one engine): -1401 when
@@ -169,12 +201,20 @@ int usmGetUsmUserName(unsigned char* userName, int* length, const unsigned char*
                       int securityNameLength);
 
 // ---- engines and time ----
+// A peer engine with its boots and time; at the bound the least recently used
+// peer engine gives way. 1401 when not initialised.
 int usmAddToTimeTable(const OctetStr& engineID, int32_t boots, int32_t engineTime);
 // 1400 with the engine's boots and current time; 1410 (both 0) for an unknown engine; 1401 without a table.
 int usmGetTime(const OctetStr& engineID, int32_t& boots, int32_t& engineTime);
 // Whether a message's boots and time lie inside the engine's time window
 // (1400), outside it (1411), or the engine is unknown (1410). Nothing is
-// changed: a peer engine's clock moves only through usmTakeTime.
+// changed: a peer engine's clock moves only through usmTakeTime. For a peer
+// engine (RFC 3414 3.2 step 7b), boots and time newer than those last taken
+// (newer boots, or the same boots and a time later than the latest received)
+// are judged as the local notion would stand once they were taken: inside the
+// window, unless the boots are 2^31-1. Any other message is outside it when
+// the engine's boots are 2^31-1, its boots are older, or its time lies more
+// than 150 s behind the engine's time as estimated here.
 int usmCheckTime(const OctetStr& engineID, int32_t boots, int32_t engineTime);
 // Takes a peer engine's boots and time from an authentic message (when they
 // are newer than those kept): 1400, or 1410 for an engine not in the table.
@@ -189,10 +229,11 @@ struct UsmLearnt {
   int32_t boots = 0;
   int32_t time = 0;
 };
-// 1400, or 1401 when the new engine finds no room.
+// 1400, or 1401 when not initialised.
 int usmLearn(const OctetStr& engineID, const UsmLearnt& learnt);
 // 1400 when the engine is in the time table, else 1401. Nothing is learnt
-// here: see usmProcessMsg for how a new engine comes in.
+// here: an engine comes in through usmLearn, once the session's queue has
+// taken an answer to a request of ours (mpTakeAnswer).
 int usmIsKnownEngineID(const OctetStr& engineID);
 
 // ---- messages ----
@@ -213,7 +254,11 @@ int usmGenerateMsg(const unsigned char* globalData, int globalDataLength, int ma
 // discovery mode, the message is unauthenticated and answers such a request:
 // message processing then decides whether the engine may be that request's.
 // Nothing of the engine's state changes here: what the message would teach
-// (a new engine, an authentic clock) is handed back in `learnt`.
+// (a new engine, an authentic clock) is handed back in `learnt`. The one
+// thing kept is a configured user's row for a known engine, whose keys had to
+// be localized to check the message: only once the message is accepted
+// (authentic, inside the window, decrypted), and the add-user callback hears
+// of it then.
 int usmProcessMsg(int maxMessageSize, const unsigned char* securityParameters, int securityParametersLength,
                   int securityParametersPosition, int securityLevel, unsigned char* wholeMsg, int wholeMsgLength,
                   const unsigned char* msgData, int msgDataLength, OctetStr& securityEngineID,

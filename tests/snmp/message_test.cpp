@@ -912,7 +912,7 @@ TEST(SnmpMessagePeer, Version3WithNetSnmpAgent) {
     a.status = received.unloadv3(a.pdu, version, a.engine, a.name, a.model, from, &answer);
     EXPECT_EQ(version, version3);
     // Taken as the session's queue takes the answer of a request it sent to the agent.
-    if (a.status == 0) a.status = mpTakeAnswer(answer, from, from) == SNMPv3_MP_OK ? 0 : SNMP_CLASS_ERROR;
+    if (a.status == 0) a.status = mpTakeAnswer(answer, from, from) == MpTake::Taken ? 0 : SNMP_CLASS_ERROR;
     return a;
   };
 

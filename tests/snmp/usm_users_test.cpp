@@ -65,17 +65,58 @@ TEST_F(UsmUsers, AddUserReplacesTheRowOfTheSameUserAndEngine) {
 }
 
 TEST_F(UsmUsers, AddUserNeedsTheStartAndStaysBounded) {
+  // Rows the application added with their keys never give way.
+  usmDeleteUser(OctetStr("initial"));
   for (size_t i = 0; usmGetUsmUserCount() < static_cast<int>(kUsmMaxUsers); ++i)
     ASSERT_EQ(SNMPv3_USM_OK, addRow(("e" + std::to_string(i)).c_str(), "ann"));
   EXPECT_EQ(SNMPv3_USM_ERROR, addRow("one-more", "ann"));
   EXPECT_EQ(SNMPv3_USM_OK, addRow("e0", "ann", "replaced")) << "a full table still takes replacements";
   EXPECT_EQ(static_cast<int>(kUsmMaxUsers), usmGetUsmUserCount());
+  EXPECT_EQ(nullptr, usmGetUser(OctetStr("peer"), OctetStr("initial"))) << "no room for keys made anew";
 
   mpFinish();
   EXPECT_EQ(SNMPv3_USM_ERROR, addRow("e1", "ann"));
   EXPECT_EQ(SNMPv3_USM_ERROR, usmDeleteUser(OctetStr("ann")));
   EXPECT_EQ(SNMPv3_USM_ERROR, usmDeleteUser(OctetStr("e1"), OctetStr("ann")));
   EXPECT_EQ(SNMPv3_USM_ERROR, usmDeleteSecurityName(OctetStr("ann")));
+}
+
+// A long run meets many engines: at the bound, the least recently used row
+// made from a configured user's pass phrases gives way to a new one, made
+// again when its engine is met again. A row whose key a key change replaced
+// is no longer made from the pass phrase, and stays.
+TEST_F(UsmUsers, AtTheBoundTheLeastRecentlyUsedRowMadeFromPassPhrasesGivesWay) {
+  ASSERT_EQ(SNMPv3_USM_OK, usmAddUserName(OctetStr("nia"), SNMP_AUTHPROTOCOL_NONE, SNMP_PRIVPROTOCOL_NONE,
+                                          OctetStr(), OctetStr()));
+  usmDeleteUser(OctetStr("initial"));
+  usmDeleteUser(OctetStr("nia"));
+  // Three rows left for keys made from pass phrases.
+  for (size_t i = 0; usmGetUsmUserCount() < static_cast<int>(kUsmMaxUsers) - 3; ++i)
+    ASSERT_EQ(SNMPv3_USM_OK, addRow(("e" + std::to_string(i)).c_str(), "ann"));
+  const auto made = [](const char* engine) { return usmGetUser(OctetStr(engine), OctetStr("nia")) != nullptr; };
+  ASSERT_TRUE(made("d0") && made("d1") && made("d2"));
+  ASSERT_EQ(static_cast<int>(kUsmMaxUsers), usmGetUsmUserCount());
+
+  ASSERT_TRUE(made("d0"));  // used again: d1 is now the least recently used
+  ASSERT_TRUE(made("d3"));
+  EXPECT_EQ(static_cast<int>(kUsmMaxUsers), usmGetUsmUserCount());
+  EXPECT_FALSE(hasRow("d1", "nia"));
+  EXPECT_TRUE(hasRow("d0", "nia") && hasRow("d2", "nia") && hasRow("d3", "nia"));
+  EXPECT_TRUE(hasRow("e0", "ann")) << "the application's rows stay";
+
+  // d2 is the least recently used now, but its key was changed: d0 goes.
+  ASSERT_EQ(SNMPv3_USM_OK, usmUpdateKey(OctetStr("nia"), OctetStr("d2"), secret("changed"), USM_KeyUpdate));
+  ASSERT_TRUE(made("d1"));
+  EXPECT_TRUE(hasRow("d2", "nia"));
+  EXPECT_FALSE(hasRow("d0", "nia"));
+
+  // The application's own rows take the last places; then nothing gives way.
+  EXPECT_EQ(SNMPv3_USM_OK, addRow("a0", "ann"));
+  EXPECT_EQ(SNMPv3_USM_OK, addRow("a1", "ann"));
+  EXPECT_EQ(SNMPv3_USM_ERROR, addRow("a2", "ann"));
+  EXPECT_FALSE(made("d4"));
+  EXPECT_TRUE(hasRow("d2", "nia"));
+  EXPECT_EQ(static_cast<int>(kUsmMaxUsers), usmGetUsmUserCount());
 }
 
 TEST_F(UsmUsers, DeletingUsersRowsAndNames) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Address.h"
@@ -159,6 +160,7 @@ class V3Engine : public ::testing::Test {
  protected:
   void SetUp() override { start(5); }
   void TearDown() override {
+    usmAddAddUserCallback(nullptr);
     mpFinish();
     mpSetReportSender(nullptr);
   }
@@ -172,12 +174,13 @@ class V3Engine : public ::testing::Test {
   }
 
   // The message as the session's socket receives it from the peer's agent;
-  // an answer is taken as the session's queue takes it (mpTakeAnswer), whose
-  // status then stands for the whole.
+  // an answer is taken as the session's queue takes it (mpTakeAnswer); one
+  // it does not take stands as a mismatch.
   static Parsed parse(const Bytes& message) {
     Parsed p = parseOnly(message);
     if (p.status == SNMPv3_MP_OK && (p.pdu->command == sNMP_PDU_RESPONSE || p.pdu->command == sNMP_PDU_REPORT))
-      p.status = mpTakeAnswer(p.answer, peerAddress(), peerAddress());
+      p.status = mpTakeAnswer(p.answer, peerAddress(), peerAddress()) == MpTake::Taken ? SNMPv3_MP_OK
+                                                                                       : SNMPv3_MP_MATCH_ERROR;
     return p;
   }
   // The parse alone: nothing of what an answer would teach is taken.
@@ -457,6 +460,11 @@ TEST_F(V3Engine, RequestCacheHandsEntriesOutOnce) {
   EXPECT_EQ(1, unsignedCharCompare(nullptr, 0, bytes, 0));
 }
 
+// The clock of a peer engine as a requester keeps it (RFC 3414 3.2 step 7b):
+// boots and time newer than those last taken are taken first and so lie
+// inside the window, however far the estimate had run ahead; anything else
+// must not lie more than 150 s behind the estimate. Each row is the answer
+// to a request of ours, and the platform clock is moved, not waited for.
 TEST_F(V3Engine, TimeWindowOfThePeerEngine) {
   learnPeer();
   ASSERT_EQ(SNMPv3_USM_OK, usmAddUserName(OctetStr("alice"), SNMP_AUTHPROTOCOL_HMACMD5, SNMP_PRIVPROTOCOL_NONE,
@@ -472,23 +480,125 @@ TEST_F(V3Engine, TimeWindowOfThePeerEngine) {
     w.authenticated("alice-pass", kPeer);
     return parse(w.build()).status;
   };
+  auto clock = [] {
+    int32_t boots = 0, time = 0;
+    usmGetTime(OctetStr(kPeer), boots, time);
+    return std::make_pair(boots, time);
+  };
   // The authenticated notInTimeWindow report sets the clock; the resend then fits.
-  EXPECT_EQ(SNMPv3_MP_OK, answer(7, 5000));
-  int32_t boots, time;
-  ASSERT_EQ(SNMPv3_USM_OK, usmGetTime(OctetStr(kPeer), boots, time));
-  EXPECT_EQ(7, boots);
-  EXPECT_NEAR(5000, time, 1);
+  ASSERT_EQ(SNMPv3_MP_OK, answer(7, 5000));
+  EXPECT_EQ(7, clock().first);
+  EXPECT_NEAR(5000, clock().second, 1);
 
-  const uint32_t before = usmGetStatsNotInTimeWindows();
-  EXPECT_EQ(SNMPv3_MP_NOT_IN_TIME_WINDOW, answer(6, 5000)) << "older boots";
-  EXPECT_EQ(SNMPv3_MP_NOT_IN_TIME_WINDOW, answer(7, 5000 - 152)) << "more than 150 s behind";
-  EXPECT_EQ(SNMPv3_MP_OK, answer(7, 5000 - 148));
-  EXPECT_EQ(before + 2, usmGetStatsNotInTimeWindows());
+  struct Row {
+    const char* what;
+    unsigned long long advanceMs;  // the platform clock moves this far first
+    int32_t boots, time;           // the answer's
+    int status;
+    int32_t bootsAfter, estimateAfter;  // the engine's clock afterwards
+  };
+  const Row rows[] = {
+      {"older boots", 0, 6, 5000, SNMPv3_MP_NOT_IN_TIME_WINDOW, 7, 5000},
+      {"a replay more than 150 s behind", 0, 7, 4848, SNMPv3_MP_NOT_IN_TIME_WINDOW, 7, 5000},
+      {"148 s behind", 0, 7, 4852, SNMPv3_MP_OK, 7, 5000},
+      // Paused for 1000 s (a suspended machine): its time is newer than the
+      // latest received, though 200 s behind the estimate. Taken, and the
+      // estimate follows it.
+      {"a paused agent", 1000 * 1000, 7, 5800, SNMPv3_MP_OK, 7, 5800},
+      {"a replay of a time before the pause", 0, 7, 5000, SNMPv3_MP_NOT_IN_TIME_WINDOW, 7, 5800},
+      {"a reboot", 0, 8, 3, SNMPv3_MP_OK, 8, 3},
+      {"boots of 2^31-1", 0, 2147483647, 10, SNMPv3_MP_NOT_IN_TIME_WINDOW, 8, 3},
+  };
+  for (const Row& r : rows) {
+    const uint32_t refused = usmGetStatsNotInTimeWindows();
+    PlatformClockAdvance(r.advanceMs);
+    EXPECT_EQ(r.status, answer(r.boots, r.time)) << r.what;
+    EXPECT_EQ(refused + (r.status == SNMPv3_MP_OK ? 0 : 1), usmGetStatsNotInTimeWindows()) << r.what;
+    EXPECT_EQ(r.bootsAfter, clock().first) << r.what;
+    EXPECT_NEAR(r.estimateAfter, clock().second, 1) << r.what;
+  }
 
   // The engine clock runs on the monotonic platform clock.
+  const int32_t before = clock().second;
   PlatformClockAdvance(3600 * 1000);
-  ASSERT_EQ(SNMPv3_USM_OK, usmGetTime(OctetStr(kPeer), boots, time));
-  EXPECT_NEAR(5000 + 3600, time, 2);
+  EXPECT_NEAR(before + 3600, clock().second, 2);
+}
+
+// A long run meets many engines: at the bound the least recently used peer
+// engine gives way, and the next one is still discovered.
+TEST_F(V3Engine, AtTheBoundTheLeastRecentlyUsedEngineGivesWay) {
+  learnPeer();
+  UsmLearnt discovered;
+  discovered.newEngine = true;
+  const auto engine = [](size_t i) { return OctetStr(("engine-" + std::to_string(i)).c_str()); };
+  // The local engine, the peer and these fill the table.
+  for (size_t i = 0; i + 2 < kUsmMaxEngines; ++i) ASSERT_EQ(SNMPv3_USM_OK, usmLearn(engine(i), discovered));
+  int32_t boots, time;
+  ASSERT_EQ(SNMPv3_USM_OK, usmGetTime(OctetStr(kPeer), boots, time));  // the peer is used again
+
+  Wire report;
+  report.engineID = "engine-new";
+  report.msgID = send(2, "");
+  report.msgData = scopedPdu(sNMP_PDU_REPORT, 2);
+  EXPECT_EQ(SNMPv3_MP_OK, parse(report.build()).status) << "discovered at the bound";
+  EXPECT_EQ(SNMPv3_USM_OK, usmIsKnownEngineID(OctetStr("engine-new")));
+  EXPECT_EQ(SNMPv3_USM_ERROR, usmIsKnownEngineID(engine(0))) << "the least recently used went";
+  EXPECT_EQ(SNMPv3_USM_OK, usmIsKnownEngineID(OctetStr(kPeer)));
+  EXPECT_EQ(SNMPv3_USM_OK, usmIsKnownEngineID(engine(1)));
+  EXPECT_EQ(SNMPv3_USM_OK, usmIsKnownEngineID(OctetStr(kLocal))) << "ours never goes";
+}
+
+std::vector<std::string> g_announced;
+void announce(const UsmUser& user) {
+  g_announced.push_back(std::string(reinterpret_cast<const char*>(user.engineID.data()), user.engineID.len()) + "/" +
+                        std::string(reinterpret_cast<const char*>(user.usmUserName.data()), user.usmUserName.len()));
+}
+
+// The keys made to check a message of a known engine are kept (a user row,
+// which the application hears of) only for an authentic message that the
+// engine accepts: a datagram it refuses changes neither.
+TEST_F(V3Engine, OnlyAnAcceptedAuthenticMessageKeepsTheKeysMadeForIt) {
+  learnPeer();
+  for (const char* user : {"alice", "bob"})
+    ASSERT_EQ(SNMPv3_USM_OK, usmAddUserName(OctetStr(user), SNMP_AUTHPROTOCOL_HMACMD5, SNMP_PRIVPROTOCOL_NONE,
+                                            OctetStr("pass-phrase"), OctetStr()));
+  // Bob's request, and its answer, bring the peer's clock: boots 3.
+  const int32_t id = send(9, kPeer, "bob", SNMP_SECURITY_LEVEL_AUTH_NOPRIV);
+  Wire clock;
+  clock.msgID = id;
+  clock.user = "bob";
+  clock.boots = 3;
+  clock.time = 1000;
+  clock.msgData = scopedPdu(sNMP_PDU_RESPONSE, 9, kPeer);
+  ASSERT_EQ(SNMPv3_MP_OK, parse(clock.authenticated("pass-phrase", kPeer).build()).status);
+
+  g_announced.clear();
+  usmAddAddUserCallback(announce);
+  const int rows = usmGetUsmUserCount();
+  const struct {
+    const char* what;
+    const char* password;  // null: unauthenticated
+    int32_t boots;
+    int status;
+    int rowsAfter;
+  } cases[] = {
+      {"a wrong digest", "not-the-pass-phrase", 3, SNMPv3_USM_AUTHENTICATION_ERROR, rows},
+      {"outside the window", "pass-phrase", 2, SNMPv3_MP_NOT_IN_TIME_WINDOW, rows},
+      {"unauthenticated", nullptr, 3, SNMPv3_MP_OK, rows},
+      {"authentic and inside the window", "pass-phrase", 3, SNMPv3_MP_OK, rows + 1},
+      {"the same again", "pass-phrase", 3, SNMPv3_MP_OK, rows + 1},
+  };
+  for (const auto& c : cases) {
+    Wire trap;
+    trap.user = "alice";
+    trap.boots = c.boots;
+    trap.time = 1000;
+    trap.msgData = scopedPdu(sNMP_PDU_TRAP, 5);
+    if (c.password) trap.authenticated(c.password, kPeer);
+    EXPECT_EQ(c.status, parse(trap.build()).status) << c.what;
+    EXPECT_EQ(c.rowsAfter, usmGetUsmUserCount()) << c.what;
+  }
+  EXPECT_EQ(std::vector<std::string>{std::string(kPeer) + "/alice"}, g_announced);
 }
 
 TEST_F(V3Engine, TimeWindowOfTheLocalEngine) {

@@ -139,7 +139,8 @@ class V3Peer : public ::testing::Test {
     MpAnswer taken;
     answer.status = mpSnmpParse(answer.pdu.get(), in, static_cast<int>(n), answer.engineID, name, contextEngine,
                                 contextName, securityLevel, model, version, agent, &taken);
-    if (answer.status == SNMPv3_MP_OK) answer.status = mpTakeAnswer(taken, agent, agent);
+    if (answer.status == SNMPv3_MP_OK)
+      answer.status = mpTakeAnswer(taken, agent, agent) == MpTake::Taken ? SNMPv3_MP_OK : SNMPv3_MP_MATCH_ERROR;
     return answer;
   }
 
