@@ -354,6 +354,68 @@ TEST_F(SessionTest, DuplicateAndStrayAnswersAreDropped) {
   EXPECT_EQ(o.status, SNMP_CLASS_ASYNC_RESPONSE);
 }
 
+// A synchronous request's entry keeps what ended it, its answer or its
+// time-out, until its caller takes it: a second Response under its id, or a
+// late one after its time-out, changes neither. The entry is the one a
+// blocked caller leaves in the queue; the test takes its answer as that
+// caller would, after the passes that read both datagrams.
+TEST_F(SessionTest, WhatEndedARequestStandsUntilItsCallerTakesIt) {
+  SlowClock slow;
+  sockaddr_in own{};
+  int own_length = sizeof own;
+  ASSERT_EQ(getsockname(static_cast<SOCKET>(session->get_socket()), reinterpret_cast<sockaddr*>(&own), &own_length),
+            0);
+  own.sin_addr.s_addr = inet_addr("127.0.0.1");
+  // Hands one answer under `id` to the session and runs the passes that read it.
+  const auto answer = [&](unsigned long id, int error_status) {
+    Pdu request = one_binding();
+    set_request_id(&request, id);
+    agent.reply(request, OctetStr("public"), version1, own, error_status);
+    ASSERT_TRUE(within_a_minute([&] { return datagram_waiting(session->get_socket()); }));
+    while (datagram_waiting(session->get_socket())) SNMPProcessPendingEvents();
+  };
+  const struct {
+    const char* what;
+    bool timed_out;
+  } cases[] = {{"a second answer", false}, {"a late answer", true}};
+  CSNMPMessageQueue& queue = snmpMessageQueue();
+  unsigned long id = 4242;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++id;
+    Pdu request = one_binding();
+    request.set_type(sNMP_PDU_GET);
+    set_request_id(&request, id);
+    SnmpMessage message;
+    ASSERT_EQ(message.load(request, OctetStr("public"), version1), 0);
+    Pdu blocked(request);  // the Pdu of the caller blocked on it
+    target.set_timeout(1);
+    target.set_retry(0);
+    ASSERT_NE(queue.AddSyncEntry(id, session, session->get_socket(), target, blocked, message.data(),
+                                 message.len(), UdpAddress(agent.address().c_str())),
+              nullptr);
+    if (c.timed_out) {
+      PlatformClockAdvance(100);
+      SNMPProcessPendingEvents();
+    } else {
+      answer(id, 0);
+    }
+    answer(id, SNMP_ERROR_GENERAL_VB_ERR);
+    int status = 1;
+    Pdu taken;
+    ASSERT_EQ(queue.TakeAnswer(id, status, taken), 1);
+    if (c.timed_out) {
+      EXPECT_EQ(status, SNMP_CLASS_TIMEOUT);
+      EXPECT_EQ(taken.get_type(), sNMP_PDU_GET) << "the request as it went out";
+    } else {
+      EXPECT_EQ(status, 0) << "the first answer";
+      EXPECT_EQ(taken.get_type(), sNMP_PDU_RESPONSE);
+      EXPECT_EQ(taken.get_error_status(), 0);
+    }
+  }
+  EXPECT_EQ(queue.GetCount(), 0);
+}
+
 // A datagram carrying the pending request id answers it only when it is a
 // Response: a request, a notification or (outside SNMPv3) a Report does not.
 TEST_F(SessionTest, OnlyAResponseAnswersARequest) {

@@ -15,6 +15,8 @@
 #include "LoopbackUdp.h"
 #include "Snmp.h"
 #include "SnmpdHarness.h"
+#include "mp_v3.h"
+#include "usm_v3.h"
 
 namespace {
 
@@ -193,6 +195,76 @@ TEST_F(SessionThreads, SessionsOnSeveralThreadsAtOnce) {
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(n.seen(), 1);
   EXPECT_EQ(n.value, descr);
+}
+
+// SNMPv3 sessions of their own on several threads: authMD5 gets to the test
+// agent, through a target each thread keeps and through a new one each time,
+// and an asynchronous get whose answer any thread's pass may take. Every
+// thread builds messages into the engine's request cache, parses answers,
+// learns the agent's engine and clock and drops its requests' entries while
+// the others do the same: the engine's tables are the whole process's.
+void count_answer(int status, Snmp*, Pdu& pdu, SnmpTarget&, void* data) {
+  if (status == SNMP_CLASS_ASYNC_RESPONSE && pdu.get_vb_count() == 1 && pdu[0].get_printable_value()[0] != 0)
+    static_cast<std::atomic<int>*>(data)->fetch_add(1);
+}
+
+TEST_F(SessionThreads, V3SessionsOnSeveralThreadsAtOnce) {
+  ASSERT_EQ(mpInit(session.get(), OctetStr("VhSNMP_Application"), 1), SNMPv3_MP_OK);
+  ASSERT_EQ(usmAddUserName(OctetStr("authMD5"), SNMP_AUTHPROTOCOL_HMACMD5, SNMP_PRIVPROTOCOL_NONE,
+                           OctetStr("authpass123"), OctetStr("")),
+            SNMPv3_USM_OK);
+  const UdpAddress address(("127.0.0.1/" + std::to_string(agent->port())).c_str());
+  const auto user_target = [&] {
+    UTarget t(address, "authMD5", SNMP_SECURITY_MODEL_USM);
+    t.set_timeout(500);
+    t.set_retry(1);
+    return t;
+  };
+  const auto request = [] {
+    Pdu pdu;
+    pdu += Vb(Oid(kSysDescr));
+    pdu.set_security_level(SNMP_SECURITY_LEVEL_AUTH_NOPRIV);
+    return pdu;
+  };
+  const int kThreads = 3, kGets = 60;
+  std::atomic<int> failures{0}, answered{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      int status = 1;
+      Snmp own(status, UdpAddress("127.0.0.1/0"));
+      if (status != 0) {
+        ++failures;
+        return;
+      }
+      UTarget kept = user_target();
+      for (int i = 0; i < kGets; ++i) {
+        Pdu pdu = request();
+        if (i == kGets / 2) {
+          UTarget async_target = user_target();
+          if (own.get(pdu, async_target, count_answer, &answered) != 0) ++failures;
+          continue;
+        }
+        UTarget fresh = user_target();
+        if (own.get(pdu, i % 2 ? kept : fresh) != 0 || pdu.get_vb_count() != 1 ||
+            std::string(pdu[0].get_printable_value()) != descr)
+          ++failures;
+      }
+      // Its asynchronous answer may still be on its way.
+      for (int i = 0; i < 1000 && answered.load() < kThreads; ++i) {
+        SNMPProcessEvents();
+        SNMPProcessPendingEvents();
+        timeval nap = {0, 5000};
+        select(0, nullptr, nullptr, nullptr, &nap);
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(answered.load(), kThreads);
+  EXPECT_EQ(snmpMessageQueue().GetCount(), 0);
+  EXPECT_EQ(mpGetCacheSize(), 0u);
+  mpFinish();
 }
 
 }  // namespace

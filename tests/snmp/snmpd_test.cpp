@@ -158,14 +158,18 @@ struct Answer {
   int status = 0;
   int error_status = 0;
   std::string value;
+  std::string engine;  // what the callback's target reads back, of a user target
 };
 
-void on_answer(int status, Snmp*, Pdu& pdu, SnmpTarget&, void* data) {
+std::string text(const OctetStr& bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.len()); }
+
+void on_answer(int status, Snmp*, Pdu& pdu, SnmpTarget& target, void* data) {
   Answer* a = static_cast<Answer*>(data);
   ++a->calls;
   a->status = status;
   a->error_status = pdu.get_error_status();
   a->value = pdu.get_vb_count() ? pdu[0].get_printable_value() : "";
+  if (target.get_type() == type_utarget) a->engine = text(static_cast<UTarget&>(target).get_engine_id());
 }
 
 TEST_F(SnmpdTest, AsynchronousRequests) {
@@ -347,8 +351,13 @@ TEST_F(SnmpdV3Test, ReportsOfAnotherEngineEndTheRequestAtItsTimeOut) {
 // request ends with the unknown-engine status at its time-out (the agent's
 // report says that its engine is another now), its address forgets the
 // engine learnt for it, and the next request discovers the new engine and is
-// answered; asynchronous and synchronous.
-TEST(SnmpdChangedAgent, TheNextRequestFindsTheNewEngine) {
+// answered; asynchronous and synchronous. The same for a caller that keeps
+// one target and one Pdu for the agent, as a poller does: what they read
+// back of the old engine does not pin them to it.
+class SnmpdChangedAgent : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SnmpdChangedAgent, TheNextRequestFindsTheNewEngine) {
+  const bool kept = GetParam();
   SnmpdHarness agent({"engineID trellian-changed-0"});
   std::string why;
   ASSERT_TRUE(agent.Start(&why)) << why;
@@ -375,13 +384,25 @@ TEST(SnmpdChangedAgent, TheNextRequestFindsTheNewEngine) {
   };
   const auto learnt = [&] {
     OctetStr engine;
-    return mpGetFromEngineIDTable(engine, OctetStr(address.get_printable())) == SNMPv3_MP_OK
-               ? std::string(reinterpret_cast<const char*>(engine.data()), engine.len())
-               : std::string();
+    return mpGetFromEngineIDTable(engine, OctetStr(address.get_printable())) == SNMPv3_MP_OK ? text(engine)
+                                                                                            : std::string();
   };
-  UTarget first = target();
-  Pdu met = get();
-  ASSERT_EQ(session.get(met, first), 0);
+  UTarget kept_target = target();
+  Pdu kept_pdu = get();
+  // The next request's target and Pdu: the kept ones, else new ones.
+  UTarget fresh_target;
+  Pdu fresh_pdu;
+  const auto next_request = [&]() -> std::pair<UTarget&, Pdu&> {
+    fresh_target = target();
+    fresh_pdu = get();
+    if (kept) return {kept_target, kept_pdu};
+    return {fresh_target, fresh_pdu};
+  };
+  {
+    auto [t, pdu] = next_request();
+    ASSERT_EQ(session.get(pdu, t), 0);
+    EXPECT_EQ(text(t.get_engine_id()), learnt()) << "a target reads back the engine its answer came under";
+  }
   std::string engine = learnt();
   ASSERT_NE(engine.find("trellian-changed-0"), std::string::npos) << engine;
 
@@ -391,13 +412,12 @@ TEST(SnmpdChangedAgent, TheNextRequestFindsTheNewEngine) {
     const std::string id = "trellian-changed-" + std::to_string(restart);
     ASSERT_TRUE(agent.Restart({"engineID " + id}, &why)) << why;
     auto slow = std::make_unique<SlowClock>();
-    UTarget t = target();
-    Pdu pdu = get();
+    auto [t, pdu] = next_request();
     Answer a;
     std::atomic<int> result{1};
     std::thread caller;
     if (sync)
-      caller = std::thread([&] { result = session.get(pdu, t); });
+      caller = std::thread([&, &t = t, &pdu = pdu] { result = session.get(pdu, t); });
     else
       ASSERT_EQ(session.get(pdu, t, on_answer, &a), 0);
     EXPECT_TRUE(waitUntil(unknownEngineNoted, !sync)) << "the agent's report of its new engine was not taken";
@@ -410,17 +430,106 @@ TEST(SnmpdChangedAgent, TheNextRequestFindsTheNewEngine) {
     } else {
       SNMPProcessPendingEvents();
       EXPECT_EQ(a.calls, 1);
+      EXPECT_EQ(a.engine, "") << "the callback's target names no engine that went stale";
       result = a.status;
     }
     EXPECT_EQ(result, SNMPv3_USM_UNKNOWN_ENGINEID);
     EXPECT_EQ(learnt(), "") << "the time-out forgets the engine learnt for the address";
+    if (sync) {
+      EXPECT_EQ(t.get_engine_id().len(), 0u) << "the target names no engine that went stale";
+    }
     slow.reset();
 
-    UTarget next = target();
-    Pdu again = get();
-    EXPECT_EQ(session.get(again, next), 0) << "the next request";
+    auto [again_target, again] = next_request();
+    EXPECT_EQ(session.get(again, again_target), 0) << "the next request";
     engine = learnt();
     EXPECT_NE(engine.find(id), std::string::npos) << engine;
+    EXPECT_EQ(text(again_target.get_engine_id()), engine);
+    EXPECT_EQ(text(again.get_context_engine_id()), engine) << "the answer's context";
   }
+  mpFinish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SnmpdChangedAgent, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "KeptTargetAndPdu" : "TargetForEachRequest";
+                         });
+
+// Two requests went out to the agent under the engine learnt for it, and its
+// engine changed: the agent reports its new one to both, and both wait for
+// their time-outs. The first to time out forgets the old engine; a request
+// made then discovers the new one; the second time-out leaves the new one,
+// for it forgets only the engine its own request went out under.
+TEST(SnmpdChangedAgentPending, ALaterTimeOutKeepsTheEngineAnotherRequestLearnt) {
+  SnmpdHarness agent({"engineID trellian-pending-0"});
+  std::string why;
+  ASSERT_TRUE(agent.Start(&why)) << why;
+  int status = 1;
+  Snmp session(status, UdpAddress("127.0.0.1/0"));
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(mpInit(&session, OctetStr("VhSNMP_Application"), 1), SNMPv3_MP_OK);
+  ASSERT_EQ(usmAddUserName(OctetStr("authMD5"), SNMP_AUTHPROTOCOL_HMACMD5, SNMP_PRIVPROTOCOL_NONE,
+                           OctetStr("authpass123"), OctetStr("")),
+            SNMPv3_USM_OK);
+  const UdpAddress address(("127.0.0.1/" + std::to_string(agent.port())).c_str());
+  const auto target = [&](unsigned long timeout) {
+    UTarget t(address, "authMD5", SNMP_SECURITY_MODEL_USM);
+    t.set_timeout(timeout);
+    t.set_retry(0);
+    return t;
+  };
+  const auto get = [] {
+    Pdu pdu;
+    pdu += Vb(Oid(kSysDescr));
+    pdu.set_security_level(SNMP_SECURITY_LEVEL_AUTH_NOPRIV);
+    return pdu;
+  };
+  const auto learnt = [&] {
+    OctetStr engine;
+    return mpGetFromEngineIDTable(engine, OctetStr(address.get_printable())) == SNMPv3_MP_OK ? text(engine)
+                                                                                            : std::string();
+  };
+  const auto noted = [](const Pdu& request) {
+    CSNMPMessageQueue& queue = snmpMessageQueue();
+    SnmpSynchronize guard(queue.lock());
+    CSNMPMessage* entry = queue.GetRequest(request.get_request_id());
+    return entry && entry->TimeoutStatus() == SNMPv3_USM_UNKNOWN_ENGINEID;
+  };
+  UTarget first = target(100);
+  Pdu met = get();
+  ASSERT_EQ(session.get(met, first), 0);
+  const std::string old_engine = learnt();
+  ASSERT_NE(old_engine.find("trellian-pending-0"), std::string::npos) << old_engine;
+  ASSERT_TRUE(agent.Restart({"engineID trellian-pending-1"}, &why)) << why;
+
+  SlowClock slow;
+  UTarget early_target = target(100), late_target = target(300);
+  Pdu early = get(), late = get();
+  Answer early_end, late_end;
+  ASSERT_EQ(session.get(early, early_target, on_answer, &early_end), 0);
+  ASSERT_EQ(session.get(late, late_target, on_answer, &late_end), 0);
+  ASSERT_TRUE(waitUntil([&] { return noted(early) && noted(late); })) << "the agent's reports of its new engine";
+  EXPECT_EQ(learnt(), old_engine);
+
+  PlatformClockAdvance(1100);
+  SNMPProcessPendingEvents();
+  EXPECT_EQ(early_end.calls, 1);
+  EXPECT_EQ(early_end.status, SNMPv3_USM_UNKNOWN_ENGINEID);
+  EXPECT_EQ(learnt(), "") << "the first time-out forgets the old engine";
+
+  UTarget next_target = target(100);
+  Pdu next = get();
+  Answer next_end;
+  ASSERT_EQ(session.get(next, next_target, on_answer, &next_end), 0);
+  ASSERT_TRUE(waitUntil([&] { return next_end.calls == 1; }));
+  EXPECT_EQ(next_end.status, SNMP_CLASS_ASYNC_RESPONSE);
+  const std::string new_engine = learnt();
+  EXPECT_NE(new_engine.find("trellian-pending-1"), std::string::npos) << new_engine;
+
+  PlatformClockAdvance(2000);
+  SNMPProcessPendingEvents();
+  EXPECT_EQ(late_end.calls, 1);
+  EXPECT_EQ(late_end.status, SNMPv3_USM_UNKNOWN_ENGINEID);
+  EXPECT_EQ(learnt(), new_engine) << "the later time-out keeps the engine the next request learnt";
   mpFinish();
 }
