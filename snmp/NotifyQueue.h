@@ -2,6 +2,7 @@
 // every registration of the process, filters per registration.
 #pragma once
 
+#include <atomic>
 #include <list>
 
 #include "EventList.h"
@@ -54,7 +55,10 @@ class CNotifyEventQueue : public CEvents {
 
  private:
   std::list<CNotifyEvent*> m_entries;
-  int m_socket = -1;
+  // Changed under the lock; read without it where a report leaves for an
+  // inform's sender (the SNMPv3 engine's lock is held then, which comes after
+  // this one).
+  std::atomic<int> m_socket{-1};
   static unsigned short m_listen_port;
 };
 

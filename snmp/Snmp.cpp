@@ -131,6 +131,31 @@ struct V3Record {
 
 }  // namespace
 
+namespace {
+
+// A notification without a time stamp is stamped for its send only: the
+// caller's Pdu gets its zero back, so that one kept for the next notification
+// is stamped anew. An inform's answer keeps the stamp it brought.
+class StampForTheSend {
+ public:
+  explicit StampForTheSend(Pdu& pdu) : pdu_(pdu) {
+    TimeTicks ts;
+    pdu.get_notify_timestamp(ts);
+    unstamped_ = static_cast<unsigned long>(ts) == 0;
+  }
+  ~StampForTheSend() {
+    if (unstamped_ && pdu_.get_type() != sNMP_PDU_RESPONSE) pdu_.set_notify_timestamp(TimeTicks(0UL));
+  }
+  StampForTheSend(const StampForTheSend&) = delete;
+  StampForTheSend& operator=(const StampForTheSend&) = delete;
+
+ private:
+  Pdu& pdu_;
+  bool unstamped_;
+};
+
+}  // namespace
+
 // What an asynchronous SNMPv3 request's record is made from, for its resend
 // after a discovery or time-window report: the request as given, before the
 // engine filled in its type, ids and engine, and the attempt it is.
@@ -365,11 +390,13 @@ int Snmp::report(Pdu& pdu, SnmpTarget* target) {
   return snmp_engine(pdu, 0, 0, *target, nullptr, nullptr);
 }
 int Snmp::inform(Pdu& pdu, SnmpTarget& target, SnmpCallback callback, const void* data) {
+  const StampForTheSend stamp(pdu);
   check_notify_timestamp(pdu);
   pdu.set_type(sNMP_PDU_INFORM_ASYNC);
   return snmp_engine(pdu, 0, 0, target, callback, data);
 }
 int Snmp::inform(Pdu& pdu, SnmpTarget& target) {
+  const StampForTheSend stamp(pdu);
   check_notify_timestamp(pdu);
   pdu.set_type(sNMP_PDU_INFORM);
   return snmp_engine(pdu, 0, 0, target, nullptr, nullptr);
@@ -461,6 +488,8 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
 
     unsigned long request_id = pdu.get_request_id();
     if (wire != sNMP_PDU_RESPONSE && wire != sNMP_PDU_REPORT) {
+      // A Pdu that held an answer keeps its error fields: a request carries none.
+      set_error_status(&pdu, 0);
       set_error_index(&pdu, 0);
       request_id = next_request_id();
       set_request_id(&pdu, request_id);
@@ -632,6 +661,7 @@ int Snmp::trap(Pdu& pdu, SnmpTarget& target) {
     return status;
   if (target.get_type() == type_ctarget && version == version3) return SNMP_CLASS_INVALID_TARGET;
   set_request_id(&pdu, next_request_id());
+  const StampForTheSend stamp(pdu);
   check_notify_timestamp(pdu);
   UdpAddress destination;
   if (int status = resolve_destination(target, sNMP_PDU_INFORM, destination)) return status;  // port 162

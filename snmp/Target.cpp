@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-uint32_t SnmpTarget::default_timeout = SNMP_DEFAULT_TIMEOUT;
-int SnmpTarget::default_retries = SNMP_DEFAULT_RETRIES;
+std::atomic<uint32_t> SnmpTarget::default_timeout{SNMP_DEFAULT_TIMEOUT};
+std::atomic<int> SnmpTarget::default_retries{SNMP_DEFAULT_RETRIES};
 
 // ---- SnmpTarget ----------------------------------------------------------------
 

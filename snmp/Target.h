@@ -2,6 +2,8 @@
 // credentials (communities for v1/v2c, user and engine id for v3).
 #pragma once
 
+#include <atomic>
+
 #include "Address.h"
 #include "OctetStr.h"
 
@@ -42,8 +44,9 @@ class SnmpTarget {
   snmp_version version;
   target_type ttype;
 
-  static uint32_t default_timeout;
-  static int default_retries;
+  // Any thread may make a target while another sets them.
+  static std::atomic<uint32_t> default_timeout;
+  static std::atomic<int> default_retries;
 
   friend bool operator==(const SnmpTarget& a, const SnmpTarget& b);
 };

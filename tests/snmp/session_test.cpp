@@ -782,6 +782,48 @@ TEST_F(SessionTest, AnInformsAnswerGivesBackItsNotificationFields) {
   expect_fields(sync_inform, "synchronous");
 }
 
+// A caller that keeps one Pdu for its next request or notification: what the
+// library wrote into it (an answer's error status, a send's time stamp) does
+// not go out again.
+TEST_F(SessionTest, AKeptPduCarriesNothingOfItsLastAnswerOrSend) {
+  target.set_version(version2c);
+  Pdu kept = one_binding();
+  std::thread failing([&] {
+    agent.serve(false, 2000);
+    agent.reply_to_last(agent.seen.back().id, SNMP_ERROR_NO_SUCH_NAME);
+  });
+  EXPECT_EQ(session->get(kept, target), SNMP_ERROR_NO_SUCH_NAME);
+  failing.join();
+  std::thread answering([&] { agent.serve(true, 2000); });
+  EXPECT_EQ(session->get(kept, target), 0);
+  answering.join();
+  EXPECT_EQ(agent.seen.back().non_repeaters, 0) << "the next request carries no error status";
+
+  const auto stamp = [](const Pdu& pdu) {
+    TimeTicks ts;
+    pdu.get_notify_timestamp(ts);
+    return static_cast<unsigned long>(ts);
+  };
+  Pdu trap = one_binding();
+  trap.set_notify_id(coldStartOid());
+  unsigned long sent[2] = {0, 0};
+  for (unsigned long& s : sent) {
+    ASSERT_EQ(session->trap(trap, target), 0);
+    ASSERT_EQ(agent.serve(false, 2000), 1);
+    s = stamp(agent.last_request);
+    EXPECT_EQ(stamp(trap), 0ul) << "the caller's Pdu keeps no time stamp";
+    PlatformClockAdvance(5000);
+  }
+  EXPECT_GE(sent[1] - sent[0], 500ul) << "each trap is stamped when it is sent";
+
+  Pdu inform = one_binding();
+  inform.set_notify_id(coldStartOid());
+  Answered a;
+  ASSERT_EQ(session->inform(inform, target, keep_answer, &a), 0);
+  EXPECT_EQ(stamp(inform), 0ul);
+  EXPECT_EQ(session->cancel(inform.get_request_id()), 0);
+}
+
 // Run in a network namespace of its own: what a target without a port sends
 // where (0 when all is as expected; each miss is reported on stderr).
 int default_port_misses() {
