@@ -129,10 +129,6 @@ struct V3Record {
   OctetStr engine;         // the engine this attempt went out under
 };
 
-}  // namespace
-
-namespace {
-
 // A notification without a time stamp is stamped for its send only: the
 // caller's Pdu gets its zero back, so that one kept for the next notification
 // is stamped anew. An inform's answer keeps the stamp it brought.
