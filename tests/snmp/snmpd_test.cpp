@@ -346,47 +346,62 @@ TEST_F(SnmpdV3Test, ReportsOfAnotherEngineEndTheRequestAtItsTimeOut) {
   EXPECT_EQ(unknown_engine_reports() - before, 3u);
 }
 
-// A device reset or replaced at the same address answers with another
-// engine: the agent restarted on its port with another engine id. The first
+// An agent of its own, which the rows restart with another engine id (a
+// device reset or replaced at the same address), and a session of their own
+// that speaks SNMPv3 to it as the authMD5 user.
+class ChangedAgentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(agent.Start(&why)) << why;
+    int status = 1;
+    session = std::make_unique<Snmp>(status, UdpAddress("127.0.0.1/0"));
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(mpInit(session.get(), OctetStr("VhSNMP_Application"), 1), SNMPv3_MP_OK);
+    ASSERT_EQ(usmAddUserName(OctetStr("authMD5"), SNMP_AUTHPROTOCOL_HMACMD5, SNMP_PRIVPROTOCOL_NONE,
+                             OctetStr("authpass123"), OctetStr("")),
+              SNMPv3_USM_OK);
+    address = UdpAddress(("127.0.0.1/" + std::to_string(agent.port())).c_str());
+  }
+  void TearDown() override { mpFinish(); }
+
+  // A target as the program makes one for each request: it knows no engine.
+  UTarget target(unsigned long timeout = 100) const {
+    UTarget t(address, "authMD5", SNMP_SECURITY_MODEL_USM);
+    t.set_timeout(timeout);
+    t.set_retry(0);
+    return t;
+  }
+  static Pdu get() {
+    Pdu pdu;
+    pdu += Vb(Oid(kSysDescr));
+    pdu.set_security_level(SNMP_SECURITY_LEVEL_AUTH_NOPRIV);
+    return pdu;
+  }
+  // The engine the table names for the agent's address, or none.
+  std::string learnt() const {
+    OctetStr engine;
+    return mpGetFromEngineIDTable(engine, OctetStr(address.get_printable())) == SNMPv3_MP_OK ? text(engine)
+                                                                                            : std::string();
+  }
+
+  SnmpdHarness agent{std::vector<std::string>{"engineID trellian-changed-0"}};
+  std::string why;
+  std::unique_ptr<Snmp> session;
+  UdpAddress address;
+};
+
+// The agent restarted on its port with another engine id. The first
 // request ends with the unknown-engine status at its time-out (the agent's
 // report says that its engine is another now), its address forgets the
 // engine learnt for it, and the next request discovers the new engine and is
 // answered; asynchronous and synchronous. The same for a caller that keeps
 // one target and one Pdu for the agent, as a poller does: what they read
 // back of the old engine does not pin them to it.
-class SnmpdChangedAgent : public ::testing::TestWithParam<bool> {};
+class SnmpdChangedAgent : public ChangedAgentTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SnmpdChangedAgent, TheNextRequestFindsTheNewEngine) {
   const bool kept = GetParam();
-  SnmpdHarness agent({"engineID trellian-changed-0"});
-  std::string why;
-  ASSERT_TRUE(agent.Start(&why)) << why;
-  int status = 1;
-  Snmp session(status, UdpAddress("127.0.0.1/0"));
-  ASSERT_EQ(status, 0);
-  ASSERT_EQ(mpInit(&session, OctetStr("VhSNMP_Application"), 1), SNMPv3_MP_OK);
-  ASSERT_EQ(usmAddUserName(OctetStr("authMD5"), SNMP_AUTHPROTOCOL_HMACMD5, SNMP_PRIVPROTOCOL_NONE,
-                           OctetStr("authpass123"), OctetStr("")),
-            SNMPv3_USM_OK);
-  const UdpAddress address(("127.0.0.1/" + std::to_string(agent.port())).c_str());
-  // A target as the program makes one for each request: it knows no engine.
-  const auto target = [&] {
-    UTarget t(address, "authMD5", SNMP_SECURITY_MODEL_USM);
-    t.set_timeout(100);
-    t.set_retry(0);
-    return t;
-  };
-  const auto get = [] {
-    Pdu pdu;
-    pdu += Vb(Oid(kSysDescr));
-    pdu.set_security_level(SNMP_SECURITY_LEVEL_AUTH_NOPRIV);
-    return pdu;
-  };
-  const auto learnt = [&] {
-    OctetStr engine;
-    return mpGetFromEngineIDTable(engine, OctetStr(address.get_printable())) == SNMPv3_MP_OK ? text(engine)
-                                                                                            : std::string();
-  };
+  Snmp& session = *this->session;
   UTarget kept_target = target();
   Pdu kept_pdu = get();
   // The next request's target and Pdu: the kept ones, else new ones.
@@ -447,7 +462,6 @@ TEST_P(SnmpdChangedAgent, TheNextRequestFindsTheNewEngine) {
     EXPECT_EQ(text(again_target.get_engine_id()), engine);
     EXPECT_EQ(text(again.get_context_engine_id()), engine) << "the answer's context";
   }
-  mpFinish();
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SnmpdChangedAgent, ::testing::Values(false, true),
@@ -460,35 +474,10 @@ INSTANTIATE_TEST_SUITE_P(Targets, SnmpdChangedAgent, ::testing::Values(false, tr
 // their time-outs. The first to time out forgets the old engine; a request
 // made then discovers the new one; the second time-out leaves the new one,
 // for it forgets only the engine its own request went out under.
-TEST(SnmpdChangedAgentPending, ALaterTimeOutKeepsTheEngineAnotherRequestLearnt) {
-  SnmpdHarness agent({"engineID trellian-pending-0"});
-  std::string why;
-  ASSERT_TRUE(agent.Start(&why)) << why;
-  int status = 1;
-  Snmp session(status, UdpAddress("127.0.0.1/0"));
-  ASSERT_EQ(status, 0);
-  ASSERT_EQ(mpInit(&session, OctetStr("VhSNMP_Application"), 1), SNMPv3_MP_OK);
-  ASSERT_EQ(usmAddUserName(OctetStr("authMD5"), SNMP_AUTHPROTOCOL_HMACMD5, SNMP_PRIVPROTOCOL_NONE,
-                           OctetStr("authpass123"), OctetStr("")),
-            SNMPv3_USM_OK);
-  const UdpAddress address(("127.0.0.1/" + std::to_string(agent.port())).c_str());
-  const auto target = [&](unsigned long timeout) {
-    UTarget t(address, "authMD5", SNMP_SECURITY_MODEL_USM);
-    t.set_timeout(timeout);
-    t.set_retry(0);
-    return t;
-  };
-  const auto get = [] {
-    Pdu pdu;
-    pdu += Vb(Oid(kSysDescr));
-    pdu.set_security_level(SNMP_SECURITY_LEVEL_AUTH_NOPRIV);
-    return pdu;
-  };
-  const auto learnt = [&] {
-    OctetStr engine;
-    return mpGetFromEngineIDTable(engine, OctetStr(address.get_printable())) == SNMPv3_MP_OK ? text(engine)
-                                                                                            : std::string();
-  };
+using SnmpdChangedAgentPending = ChangedAgentTest;
+
+TEST_F(SnmpdChangedAgentPending, ALaterTimeOutKeepsTheEngineAnotherRequestLearnt) {
+  Snmp& session = *this->session;
   const auto noted = [](const Pdu& request) {
     CSNMPMessageQueue& queue = snmpMessageQueue();
     SnmpSynchronize guard(queue.lock());
@@ -499,8 +488,8 @@ TEST(SnmpdChangedAgentPending, ALaterTimeOutKeepsTheEngineAnotherRequestLearnt) 
   Pdu met = get();
   ASSERT_EQ(session.get(met, first), 0);
   const std::string old_engine = learnt();
-  ASSERT_NE(old_engine.find("trellian-pending-0"), std::string::npos) << old_engine;
-  ASSERT_TRUE(agent.Restart({"engineID trellian-pending-1"}, &why)) << why;
+  ASSERT_NE(old_engine.find("trellian-changed-0"), std::string::npos) << old_engine;
+  ASSERT_TRUE(agent.Restart({"engineID trellian-changed-1"}, &why)) << why;
 
   SlowClock slow;
   UTarget early_target = target(100), late_target = target(300);
@@ -524,12 +513,11 @@ TEST(SnmpdChangedAgentPending, ALaterTimeOutKeepsTheEngineAnotherRequestLearnt) 
   ASSERT_TRUE(waitUntil([&] { return next_end.calls == 1; }));
   EXPECT_EQ(next_end.status, SNMP_CLASS_ASYNC_RESPONSE);
   const std::string new_engine = learnt();
-  EXPECT_NE(new_engine.find("trellian-pending-1"), std::string::npos) << new_engine;
+  EXPECT_NE(new_engine.find("trellian-changed-1"), std::string::npos) << new_engine;
 
   PlatformClockAdvance(2000);
   SNMPProcessPendingEvents();
   EXPECT_EQ(late_end.calls, 1);
   EXPECT_EQ(late_end.status, SNMPv3_USM_UNKNOWN_ENGINEID);
   EXPECT_EQ(learnt(), new_engine) << "the later time-out keeps the engine the next request learnt";
-  mpFinish();
 }
