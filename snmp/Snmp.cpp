@@ -239,11 +239,13 @@ void read_back_engine(SnmpTarget& target, bool answered, const OctetStr& engine)
   user.set_learnt_engine_id(answered ? engine : OctetStr());
 }
 
-// Whether an SNMPv3 request that ended with `status` and `answer` was
-// answered under the engine it named.
-bool answered_under_its_engine(int status, const Pdu& answer) {
+// Whether an SNMPv3 request that ended with `answer` was answered under the
+// engine it named: by a Response, or by a Report other than the agent's word
+// that the engine is unknown to it.
+bool answered_under_its_engine(const Pdu& answer) {
   const unsigned short type = answer.get_type();
-  return (type == sNMP_PDU_RESPONSE || type == sNMP_PDU_REPORT) && status != SNMPv3_USM_UNKNOWN_ENGINEID;
+  return type == sNMP_PDU_RESPONSE ||
+         (type == sNMP_PDU_REPORT && report_status_of(answer) != SNMPv3_USM_UNKNOWN_ENGINEID);
 }
 
 // An answer's context engine id is read back as the library's, unless the
@@ -559,7 +561,7 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
       continue;
     }
     if (request) {
-      const bool answered = answered_under_its_engine(status, pdu);
+      const bool answered = answered_under_its_engine(pdu);
       read_back_engine(target, answered, engine_id);
       if (answered) keep_callers_context(pdu, *request);
     }
@@ -608,7 +610,7 @@ void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* d
     const int result =
         status == SNMP_CLASS_ASYNC_RESPONSE && pdu.get_type() == sNMP_PDU_REPORT ? report_status_of(pdu) : status;
     // The callback's target and Pdu read back as a synchronous caller's do.
-    const bool answered = status == SNMP_CLASS_ASYNC_RESPONSE && answered_under_its_engine(result, pdu);
+    const bool answered = status == SNMP_CLASS_ASYNC_RESPONSE && answered_under_its_engine(pdu);
     read_back_engine(target, answered, record->engine);
     if (answered && record->pdu) keep_callers_context(pdu, *record->pdu);
     if (record->callback) record->callback(result, session, pdu, target, record->data);

@@ -64,6 +64,13 @@ bool sameOrEmpty(const OctetStr& received, const OctetStr& cached) {
   return cached.len() == 0 || received == cached;
 }
 
+// The entry of the request we sent with that request id. A received request
+// that happens to bear the same id is not ours.
+std::vector<CacheEntry>::iterator findSentByRequest(unsigned long reqID) {
+  auto& cache = mp().cache;
+  return std::find_if(cache.begin(), cache.end(), [&](const CacheEntry& e) { return e.reqID == reqID && !e.state; });
+}
+
 std::vector<CacheEntry>::iterator findSent(int32_t msgID) {
   auto& cache = mp().cache;
   return std::find_if(cache.begin(), cache.end(), [&](const CacheEntry& e) { return e.msgID == msgID && !e.state; });
@@ -319,8 +326,7 @@ OctetStr hostOf(const UdpAddress& address) { return OctetStr(IpAddress(address).
 void mpForgetEngineOf(const UdpAddress& address, unsigned long req_id) {
   V3EngineLock lock;
   MpState& s = mp();
-  auto sent = std::find_if(s.cache.begin(), s.cache.end(),
-                           [&](const CacheEntry& e) { return e.reqID == req_id && !e.state; });
+  auto sent = findSentByRequest(req_id);
   // A probe named no engine, and a request no longer cached names none we know.
   if (sent == s.cache.end() || sent->securityEngineID.len() == 0) return;
   const OctetStr host = hostOf(address);
@@ -365,11 +371,9 @@ MpTake mpTakeAnswer(const MpAnswer& answer, const UdpAddress& destination, const
 
 void mpDeleteCacheEntry(unsigned long req_id) {
   V3EngineLock lock;
-  auto& cache = mp().cache;
-  // Only our own requests end here; a received request that happens to bear the same id is not ours to drop.
-  auto it = std::find_if(cache.begin(), cache.end(),
-                         [&](const CacheEntry& e) { return e.reqID == req_id && !e.state; });
-  if (it != cache.end()) cache.erase(it);
+  // Only our own requests end here.
+  auto it = findSentByRequest(req_id);
+  if (it != mp().cache.end()) mp().cache.erase(it);
 }
 
 size_t mpGetCacheSize() {

@@ -112,6 +112,12 @@ UsmTimeEntry* findPeerTime(const OctetStr& engineID) {
   return nullptr;
 }
 
+// Whether a peer engine's boots and time are newer than those last taken
+// from it (RFC 3414 3.2 step 7b): then they are taken into its clock.
+bool newerThanTaken(const UsmTimeEntry& e, int32_t boots, int32_t engineTime) {
+  return boots > e.boots || (boots == e.boots && engineTime > e.latestReceivedTime);
+}
+
 // Where a table at its bound makes room: the least recently used entry from
 // `first` on that `mayGo` lets go, or the end when there is none.
 template <class Entry, class MayGo>
@@ -639,7 +645,7 @@ int usmCheckTime(const OctetStr& engineID, int32_t boots, int32_t engineTime) {
   // agent that was paused, or whose clock runs slow, is still heard, and the
   // estimate follows it once the answer is taken (usmTakeTime). Only boots
   // of 2^31-1 leave the window at once.
-  if (boots > e->boots || (boots == e->boots && engineTime > e->latestReceivedTime))
+  if (newerThanTaken(*e, boots, engineTime))
     return boots == kMaxBoots ? SNMPv3_USM_NOT_IN_TIME_WINDOW : SNMPv3_USM_OK;
   const int64_t storedTime = now + e->timeOffset;
   if (e->boots == kMaxBoots || boots < e->boots ||
@@ -652,7 +658,7 @@ int usmTakeTime(const OctetStr& engineID, int32_t boots, int32_t engineTime) {
   V3EngineLock lock;
   UsmTimeEntry* e = findPeerTime(engineID);
   if (!e) return SNMPv3_USM_UNKNOWN_ENGINEID;
-  if (boots > e->boots || (boots == e->boots && engineTime > e->latestReceivedTime)) {
+  if (newerThanTaken(*e, boots, engineTime)) {
     e->boots = boots;
     e->latestReceivedTime = engineTime;
     e->timeOffset = static_cast<int64_t>(engineTime) - nowSeconds();
