@@ -521,3 +521,46 @@ TEST_F(SnmpdChangedAgentPending, ALaterTimeOutKeepsTheEngineAnotherRequestLearnt
   EXPECT_EQ(late_end.status, SNMPv3_USM_UNKNOWN_ENGINEID);
   EXPECT_EQ(learnt(), new_engine) << "the later time-out keeps the engine the next request learnt";
 }
+
+// A caller that names the agent's engine itself, on its target and as its
+// Pdu's context, keeps what it set: an answer reads nothing back over it, the
+// next request from the same objects names that engine again, and the
+// agent's word that its engine is another leaves the target's as it was
+// (that caller asked for that engine).
+using SnmpdCallersEngine = ChangedAgentTest;
+
+TEST_F(SnmpdCallersEngine, AnEngineTheCallerSetStays) {
+  Snmp& session = *this->session;
+  {
+    UTarget t = target();
+    Pdu pdu = get();
+    ASSERT_EQ(session.get(pdu, t), 0);
+  }
+  const std::string engine = learnt();
+  ASSERT_NE(engine.find("trellian-changed-0"), std::string::npos) << engine;
+  const OctetStr named(reinterpret_cast<const unsigned char*>(engine.data()), engine.size());
+  UTarget t = target();
+  t.set_engine_id(named);
+  Pdu pdu = get();
+  pdu.set_context_engine_id(named);
+  for (int request = 1; request <= 2; ++request) {
+    SCOPED_TRACE(request);
+    ASSERT_EQ(session.get(pdu, t), 0);
+    EXPECT_EQ(text(t.get_engine_id()), engine);
+    EXPECT_FALSE(t.engine_id_is_learnt());
+    EXPECT_EQ(text(pdu.get_context_engine_id()), engine);
+    EXPECT_FALSE(pdu.context_engine_id_is_learnt()) << "the caller's context is not read back as the library's";
+  }
+
+  ASSERT_TRUE(agent.Restart({"engineID trellian-changed-1"}, &why)) << why;
+  SlowClock slow;
+  std::atomic<int> status{1};
+  std::thread caller([&] { status = session.get(pdu, t); });
+  EXPECT_TRUE(waitUntil(unknownEngineNoted, false));
+  PlatformClockAdvance(1100);
+  nudge(session);
+  caller.join();
+  EXPECT_EQ(status, SNMPv3_USM_UNKNOWN_ENGINEID);
+  EXPECT_EQ(text(t.get_engine_id()), engine) << "an engine id the caller set stays";
+  EXPECT_FALSE(t.engine_id_is_learnt());
+}
