@@ -228,17 +228,6 @@ int encode_v3(const Pdu& pdu, const SnmpTarget& target, const UdpAddress& destin
   return message.load(pdu, OctetStr(), version3, &engine_id, &security_name, security_model, &context);
 }
 
-// What a caller's target reads back once its SNMPv3 request ended: the
-// engine the answer came under, or none when no answer came (a time-out, or
-// the agent's word that its engine is another now). An engine id the caller
-// set stays.
-void read_back_engine(SnmpTarget& target, bool answered, const OctetStr& engine) {
-  if (target.get_type() != type_utarget) return;
-  UTarget& user = static_cast<UTarget&>(target);
-  if (user.get_engine_id().len() && !user.engine_id_is_learnt()) return;
-  user.set_learnt_engine_id(answered ? engine : OctetStr());
-}
-
 // Whether an SNMPv3 request that ended with `answer` was answered under the
 // engine it named: by a Response, or by a Report other than the agent's word
 // that the engine is unknown to it.
@@ -248,11 +237,23 @@ bool answered_under_its_engine(const Pdu& answer) {
          (type == sNMP_PDU_REPORT && report_status_of(answer) != SNMPv3_USM_UNKNOWN_ENGINEID);
 }
 
-// An answer's context engine id is read back as the library's, unless the
-// request's caller had set that very one.
-void keep_callers_context(Pdu& answer, const Pdu& request) {
-  const OctetStr& asked = request.get_context_engine_id();
-  if (asked.len() && !request.context_engine_id_is_learnt() && answer.get_context_engine_id() == asked)
+// What a caller's objects read back once its SNMPv3 request ended with
+// `answer` (`came` false: no answer came, whatever `answer` holds). A user
+// target reads the engine its answer came under, or none when no answer came
+// under the engine it named (a time-out, or the agent's word that its engine
+// is another now); an engine id the caller set stays. The answer's context
+// engine id is the library's, unless the request's caller had set that very
+// one.
+void read_back(SnmpTarget& target, Pdu& answer, const Pdu* request, bool came, const OctetStr& engine) {
+  const bool answered = came && answered_under_its_engine(answer);
+  if (target.get_type() == type_utarget) {
+    UTarget& user = static_cast<UTarget&>(target);
+    if (user.get_engine_id().len() == 0 || user.engine_id_is_learnt())
+      user.set_learnt_engine_id(answered ? engine : OctetStr());
+  }
+  if (!answered || !request) return;
+  const OctetStr& asked = request->get_context_engine_id();
+  if (asked.len() && !request->context_engine_id_is_learnt() && answer.get_context_engine_id() == asked)
     answer.set_context_engine_id(asked);
 }
 
@@ -560,11 +561,7 @@ int Snmp::engine(Pdu& pdu, long non_repeaters, long max_repetitions, SnmpTarget&
       pdu = *request;
       continue;
     }
-    if (request) {
-      const bool answered = answered_under_its_engine(pdu);
-      read_back_engine(target, answered, engine_id);
-      if (answered) keep_callers_context(pdu, *request);
-    }
+    if (request) read_back(target, pdu, &*request, true, engine_id);
     // A report that ends the request is its failure, not an answer.
     if (pdu.get_type() == sNMP_PDU_REPORT && status == 0) return report_status_of(pdu);
     return status;
@@ -610,9 +607,7 @@ void v3CallBack(int status, Snmp* session, Pdu& pdu, SnmpTarget& target, void* d
     const int result =
         status == SNMP_CLASS_ASYNC_RESPONSE && pdu.get_type() == sNMP_PDU_REPORT ? report_status_of(pdu) : status;
     // The callback's target and Pdu read back as a synchronous caller's do.
-    const bool answered = status == SNMP_CLASS_ASYNC_RESPONSE && answered_under_its_engine(pdu);
-    read_back_engine(target, answered, record->engine);
-    if (answered && record->pdu) keep_callers_context(pdu, *record->pdu);
+    read_back(target, pdu, record->pdu, status == SNMP_CLASS_ASYNC_RESPONSE, record->engine);
     if (record->callback) record->callback(result, session, pdu, target, record->data);
     delete_v3_record(record);
     return;

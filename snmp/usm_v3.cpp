@@ -92,15 +92,6 @@ UsmSecret secretOf(const OctetStr& s) { return UsmSecret(s.data(), s.len()); }
 
 int32_t clampTime(int64_t t) { return static_cast<int32_t>(std::clamp<int64_t>(t, 0, kMaxBoots)); }
 
-UsmTimeEntry* findTime(const OctetStr& engineID) {
-  for (UsmTimeEntry& e : usm().times)
-    if (e.engineID == engineID) {
-      e.lastUsed = nextUse();
-      return &e;
-    }
-  return nullptr;
-}
-
 // A peer engine's entry: any but entry 0, the local engine's.
 UsmTimeEntry* findPeerTime(const OctetStr& engineID) {
   std::vector<UsmTimeEntry>& times = usm().times;
@@ -110,6 +101,13 @@ UsmTimeEntry* findPeerTime(const OctetStr& engineID) {
       return &times[i];
     }
   return nullptr;
+}
+
+// Any engine's entry, the local engine's included.
+UsmTimeEntry* findTime(const OctetStr& engineID) {
+  std::vector<UsmTimeEntry>& times = usm().times;
+  if (!times.empty() && times[0].engineID == engineID) return &times[0];
+  return findPeerTime(engineID);
 }
 
 // Whether a peer engine's boots and time are newer than those last taken
